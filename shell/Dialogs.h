@@ -1,0 +1,32 @@
+// Message boxes, behind an interface so that window tests can answer them.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tesmira {
+
+inline const QString kAppTitle = QStringLiteral("Tesmira");
+
+enum class MessageIcon { Information, Exclamation, Question };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message with one OK button.
+    virtual void Tell(QWidget* parent, const QString& text, MessageIcon icon,
+                      const QString& title = kAppTitle) = 0;
+    // A question with OK and Cancel and the question icon; true for OK.
+    virtual bool Ask(QWidget* parent, const QString& text, const QString& title = kAppTitle) = 0;
+};
+
+// The desktop's message boxes, with the buttons in Spanish.
+class MessageBoxDialogs : public Dialogs {
+public:
+    void Tell(QWidget* parent, const QString& text, MessageIcon icon,
+              const QString& title = kAppTitle) override;
+    bool Ask(QWidget* parent, const QString& text, const QString& title = kAppTitle) override;
+};
+
+}  // namespace tesmira

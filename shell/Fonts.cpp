@@ -1,0 +1,27 @@
+#include "Fonts.h"
+
+#include <QApplication>
+#include <cmath>
+
+namespace tesmira {
+
+void InstallFontSubstitutions() {
+    const QStringList sans = {"Liberation Sans", "Arimo", "DejaVu Sans"};
+    QFont::insertSubstitutions("Arial", sans);
+    QFont::insertSubstitutions("Tahoma", sans);
+    QFont::insertSubstitutions("MS Sans Serif", sans);
+    QFont::insertSubstitutions("Arial Black", {"DejaVu Sans", "Liberation Sans"});
+    QApplication::setFont(DefaultControlFont());
+}
+
+QFont LayoutFont(const QString& family, double points, QFont::Weight weight) {
+    QFont font(family);
+    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font.setWeight(weight);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont DefaultControlFont() { return LayoutFont("MS Sans Serif", 8.25); }
+
+}  // namespace tesmira

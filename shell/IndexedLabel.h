@@ -1,0 +1,61 @@
+// One element of a control array: a label that shows a picture or a text, knows its index and
+// reports its mouse events to the window with that index. It never passes a click on to the
+// widget behind it, as a control on a form does not.
+//
+// Its events follow the form designer's conventions: MouseDown and MouseUp for any button; Click
+// for a left press and release on the control; on a left double click the second press raises
+// only DblClick, not a second MouseDown or Click; other buttons have no double click. MouseMove turns on mouse tracking as soon as it is
+// connected; a control without a MouseMove handler swallows pointer moves, so the window behind
+// it sees none.
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+
+class QMetaMethod;
+
+namespace tesmira {
+
+class IndexedLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit IndexedLabel(QWidget* parent, int index = 0);
+
+    int Index() const { return index_; }
+
+    // Shows a picture stretched to the control.
+    void SetPicture(const QPixmap& picture);
+    // Whether the picture shown is `picture` (or a copy of it).
+    bool Shows(const QPixmap& picture) const;
+
+    // Background colour (opaque) and text colour.
+    void SetColours(const QColor& background, const QColor& text);
+    // A transparent background that lets what is behind show through, with this text colour.
+    void SetTransparent(const QColor& text);
+    void SetBackground(const QColor& background);
+    QColor Background() const { return background_; }
+
+signals:
+    void MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void MouseMove(int index, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                   QPoint pos);
+    void Click(int index);
+    void DblClick(int index);
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    int index_;
+    qint64 pictureKey_ = 0;
+    QColor background_;
+    bool leftPressed_ = false;
+};
+
+}  // namespace tesmira

@@ -1,0 +1,339 @@
+#include "SvgArt.h"
+
+#include <QColor>
+#include <QFile>
+#include <QPainter>
+#include <QRectF>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tesmira {
+namespace {
+
+constexpr int kSymbolCount = 8;
+
+// Colours of the styled symbols.
+const QColor kButtonMark(0x5c, 0x00, 0x00);
+const QColor kIconSquare(0x00, 0x28, 0xc8);
+const QColor kIconMark(0xff, 0xff, 0x00);
+
+// The neon look: a light blue line along the edge of the shape, a dark inside and a blue halo.
+// Widths are in logical pixels and follow the device pixel ratio.
+const QColor kGlowEdge(0xa8, 0xdc, 0xff);
+const QColor kGlowInner(0x30, 0x88, 0xff);
+const QColor kGlowHalo(0x18, 0x5c, 0xff);
+const QColor kGlowInside(0x00, 0x04, 0x18);
+constexpr qreal kEdgeWidth = 1.75;
+constexpr qreal kHaloRadius = 2.5;
+constexpr float kHaloGain = 1.3f;
+constexpr float kInnerGlowGain = 1.6f;
+constexpr float kEdgeGain = 1.25f;
+
+// The symbols stay inside a circle of radius 40 in their 100-unit drawing; the icon is small, so
+// there the drawing is enlarged to use more of the square (the circle still fits).
+constexpr qreal kIconSymbolScale = 1.18;
+
+QSize DeviceSize(QSize logical, qreal devicePixelRatio) {
+    return QSize(std::max(1, qRound(logical.width() * devicePixelRatio)),
+                 std::max(1, qRound(logical.height() * devicePixelRatio)));
+}
+
+QImage TransparentImage(QSize pixelSize) {
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Draws `svg` over `image`, its view box stretched onto `target` (in image pixels).
+void DrawSvg(QImage& image, const QByteArray& svg, const QRectF& target) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        return;
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, target);
+}
+
+// The drawing's shape in `colour`: whatever the drawing's own colours, only its coverage counts.
+QImage Tinted(const QByteArray& svg, QSize pixelSize, const QRectF& target, const QColor& colour) {
+    QImage mark = TransparentImage(pixelSize);
+    DrawSvg(mark, svg, target);
+    QPainter painter(&mark);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(mark.rect(), colour);
+    return mark;
+}
+
+QRectF ScaledAboutCentre(QSize pixelSize, qreal scale) {
+    const qreal w = pixelSize.width() * scale;
+    const qreal h = pixelSize.height() * scale;
+    return QRectF((pixelSize.width() - w) / 2, (pixelSize.height() - h) / 2, w, h);
+}
+
+// A plane of coverage values in 0..1, row after row.
+struct Plane {
+    int width = 0;
+    int height = 0;
+    std::vector<float> values;
+
+    Plane(int w, int h) : width(w), height(h), values(static_cast<size_t>(w) * h, 0.0f) {}
+    float* row(int y) { return values.data() + static_cast<size_t>(y) * width; }
+    const float* row(int y) const { return values.data() + static_cast<size_t>(y) * width; }
+};
+
+Plane AlphaOf(const QImage& image) {
+    Plane plane(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        float* target = plane.row(y);
+        for (int x = 0; x < image.width(); ++x) {
+            target[x] = static_cast<float>(qAlpha(source[x])) * (1.0f / 255.0f);
+        }
+    }
+    return plane;
+}
+
+// Least value within `reach` along each row; outside the plane counts as empty.
+Plane RowMinimum(const Plane& in, int reach) {
+    Plane out(in.width, in.height);
+    for (int y = 0; y < in.height; ++y) {
+        const float* source = in.row(y);
+        float* target = out.row(y);
+        for (int x = 0; x < in.width; ++x) {
+            if (x < reach || x + reach >= in.width) {
+                continue;  // the window reaches past the border, where it is empty
+            }
+            float least = source[x - reach];
+            for (int i = x - reach + 1; i <= x + reach; ++i) {
+                least = source[i] < least ? source[i] : least;
+            }
+            target[x] = least;
+        }
+    }
+    return out;
+}
+
+// Grey-level erosion by a disc: each value becomes the least one within `radius`, outside the
+// plane counting as empty so that shapes touching the border get an edge there too. The disc is
+// taken row by row: a row minimum of the right width for each of its lines.
+Plane Eroded(const Plane& in, qreal radius) {
+    const int reach = static_cast<int>(std::floor(radius));
+    std::vector<int> spans;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        spans.push_back(static_cast<int>(std::floor(std::sqrt(radius * radius - dy * dy))));
+    }
+    // One row minimum per distinct width; the disc's lines share them.
+    std::vector<int> distinct(spans);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<Plane> rowMinima;
+    rowMinima.reserve(distinct.size());
+    for (const int span : distinct) {
+        rowMinima.push_back(RowMinimum(in, span));
+    }
+    std::vector<const Plane*> lineOf;
+    for (const int span : spans) {
+        const auto at = std::lower_bound(distinct.begin(), distinct.end(), span) - distinct.begin();
+        lineOf.push_back(&rowMinima[static_cast<size_t>(at)]);
+    }
+
+    Plane out(in.width, in.height);
+    for (int y = reach; y + reach < in.height; ++y) {
+        float* target = out.row(y);
+        std::copy_n(lineOf[0]->row(y - reach), in.width, target);
+        for (int dy = -reach + 1; dy <= reach; ++dy) {
+            const float* source = lineOf[static_cast<size_t>(dy + reach)]->row(y + dy);
+            for (int x = 0; x < in.width; ++x) {
+                target[x] = source[x] < target[x] ? source[x] : target[x];
+            }
+        }
+    }
+    return out;
+}
+
+// Box blur of `radius` along the rows, zero beyond the ends.
+void BlurRows(Plane& plane, int radius, std::vector<float>& line) {
+    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    line.assign(static_cast<size_t>(plane.width + 2 * radius + 1), 0.0f);
+    float* padded = line.data();
+    for (int y = 0; y < plane.height; ++y) {
+        float* row = plane.row(y);
+        std::copy_n(row, plane.width, padded + radius);
+        float sum = 0.0f;
+        for (int i = 0; i < 2 * radius; ++i) {
+            sum += padded[i];
+        }
+        for (int x = 0; x < plane.width; ++x) {
+            sum += padded[x + 2 * radius];
+            row[x] = sum * norm;
+            sum -= padded[x];
+        }
+    }
+}
+
+// The same down the columns, from `source` into `target`, a whole row of running sums at a time.
+void BlurColumns(const Plane& source, Plane& target, int radius, std::vector<float>& sums) {
+    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    const int width = source.width;
+    sums.assign(static_cast<size_t>(width), 0.0f);
+    float* sum = sums.data();
+    for (int y = 0; y < std::min(radius, source.height); ++y) {
+        const float* row = source.row(y);
+        for (int x = 0; x < width; ++x) {
+            sum[x] += row[x];
+        }
+    }
+    for (int y = 0; y < source.height; ++y) {
+        if (y + radius < source.height) {
+            const float* entering = source.row(y + radius);
+            for (int x = 0; x < width; ++x) {
+                sum[x] += entering[x];
+            }
+        }
+        float* out = target.row(y);
+        for (int x = 0; x < width; ++x) {
+            out[x] = sum[x] * norm;
+        }
+        if (y - radius >= 0) {
+            const float* leaving = source.row(y - radius);
+            for (int x = 0; x < width; ++x) {
+                sum[x] -= leaving[x];
+            }
+        }
+    }
+}
+
+// Three box passes each way come close to a gaussian of the same spread.
+Plane Blurred(Plane plane, int radius) {
+    if (radius <= 0) {
+        return plane;
+    }
+    Plane other(plane.width, plane.height);
+    std::vector<float> scratch;
+    for (int pass = 0; pass < 3; ++pass) {
+        BlurRows(plane, radius, scratch);
+        BlurColumns(plane, other, radius, scratch);
+        std::swap(plane.values, other.values);
+    }
+    return plane;
+}
+
+struct Rgb {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+};
+
+Rgb RgbOf(const QColor& colour) {
+    return {static_cast<float>(colour.red()), static_cast<float>(colour.green()),
+            static_cast<float>(colour.blue())};
+}
+
+
+
+}  // namespace
+
+QImage RenderSvg(const QByteArray& svg, QSize pixelSize) {
+    QImage image = TransparentImage(pixelSize);
+    DrawSvg(image, svg, QRectF(0, 0, pixelSize.width(), pixelSize.height()));
+    return image;
+}
+
+QByteArray ReadResource(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+QSize SymbolPictureSize(SymbolStyle style) {
+    switch (style) {
+        case SymbolStyle::Button:
+            return QSize(42, 42);
+        case SymbolStyle::Emblem:
+            return QSize(150, 150);
+        case SymbolStyle::Icon:
+            return QSize(32, 32);
+    }
+    return QSize();
+}
+
+QPixmap SymbolPicture(int symbol, SymbolStyle style, qreal devicePixelRatio) {
+    if (symbol < 0 || symbol >= kSymbolCount) {
+        return QPixmap();
+    }
+    const QByteArray drawing = ReadResource(QStringLiteral(":/symbols/symbol%1.svg").arg(symbol));
+    const QSize logical = SymbolPictureSize(style);
+    if (style == SymbolStyle::Emblem) {
+        return GlowOutline(drawing, logical, devicePixelRatio);
+    }
+
+    const QSize pixels = DeviceSize(logical, devicePixelRatio);
+    QImage picture;
+    QImage mark;
+    if (style == SymbolStyle::Button) {
+        picture = RenderSvg(ReadResource(QStringLiteral(":/launcher/button-disc.svg")), pixels);
+        mark = Tinted(drawing, pixels, ScaledAboutCentre(pixels, 1.0), kButtonMark);
+    } else {
+        picture = TransparentImage(pixels);
+        picture.fill(kIconSquare);
+        mark = Tinted(drawing, pixels, ScaledAboutCentre(pixels, kIconSymbolScale), kIconMark);
+    }
+    QPainter(&picture).drawImage(0, 0, mark);
+
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QPixmap GlowOutline(const QByteArray& svg, QSize logicalSize, qreal devicePixelRatio) {
+    const QSize pixels = DeviceSize(logicalSize, devicePixelRatio);
+    const Plane shape = AlphaOf(RenderSvg(svg, pixels));
+    const Plane core = Eroded(shape, kEdgeWidth * devicePixelRatio);
+    const Plane glow = Blurred(shape, qRound(kHaloRadius * devicePixelRatio));
+
+    const Rgb halo = RgbOf(kGlowHalo);
+    const Rgb inside = RgbOf(kGlowInside);
+    const Rgb innerGlow = RgbOf(kGlowInner);
+    const Rgb line = RgbOf(kGlowEdge);
+    const float layers[4][3] = {{halo.r, halo.g, halo.b},
+                                {inside.r, inside.g, inside.b},
+                                {innerGlow.r, innerGlow.g, innerGlow.b},
+                                {line.r, line.g, line.b}};
+    QImage picture(pixels, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* target = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const float* glowRow = glow.row(y);
+        const float* shapeRow = shape.row(y);
+        const float* coreRow = core.row(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            // Black, then the halo, the dark inside over it, a glow along the inner side of the
+            // edge (where the blur of the shape falls below 1) and the bright edge itself.
+            const float inShape = shapeRow[x];
+            const float haloAmount = std::min(1.0f, glowRow[x] * kHaloGain);
+            const float innerAmount =
+                std::min(1.0f, (1.0f - glowRow[x]) * kInnerGlowGain) * inShape;
+            const float edgeAmount = std::clamp((inShape - coreRow[x]) * kEdgeGain, 0.0f, 1.0f);
+            int channel[3];
+            for (int c = 0; c < 3; ++c) {
+                float value = layers[0][c] * haloAmount;
+                value += (layers[1][c] - value) * inShape;
+                value += (layers[2][c] - value) * innerAmount;
+                value += (layers[3][c] - value) * edgeAmount;
+                channel[c] = static_cast<int>(value + 0.5f);
+            }
+            target[x] = qRgb(channel[0], channel[1], channel[2]);
+        }
+    }
+
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+}  // namespace tesmira

@@ -1,0 +1,55 @@
+// Tesmira's start: the one place that knows all eight games. It builds the desktop services, hands
+// the launcher one window factory per button and runs the launcher's start-up sequence.
+#include <QApplication>
+#include <memory>
+
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "GameWindow.h"
+#include "LauncherWindow.h"
+#include "Pictures.h"
+#include "RandomSource.h"
+#include "SettingsStore.h"
+#include "ShellOpener.h"
+
+namespace {
+
+using tesmira::GameId;
+using tesmira::GameWindow;
+using tesmira::Services;
+
+// A game whose window is still the bare frame: caption, icon, menu and an empty board.
+tesmira::GameFactory Frame(GameId game) {
+    return [game](Services& services) { return new GameWindow(services, game); };
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tesmira"));
+    QApplication::setQuitOnLastWindowClosed(false);  // the launcher alone ends the program
+    tesmira::InstallFontSubstitutions();
+
+    tesmira::SettingsStore settings(QCoreApplication::applicationDirPath().toStdString());
+    tesmira::MessageBoxDialogs dialogs;
+    tesmira::DesktopShellOpener shell;
+    const tesmira::Pictures pictures(app.devicePixelRatio());
+    Services services{settings, dialogs, shell, pictures,
+                      [] { return std::make_unique<tesmira::ClockRandom>(); }};
+
+    tesmira::Form1 launcher(services, {
+                                          Frame(GameId::Fosko),
+                                          Frame(GameId::Celvatine),
+                                          Frame(GameId::Pilune),
+                                          Frame(GameId::Dova),
+                                          Frame(GameId::Sirelo),
+                                          Frame(GameId::Ardix),
+                                          Frame(GameId::Uvo),
+                                          Frame(GameId::Nerla),
+                                      });
+    QObject::connect(&launcher, &tesmira::Form1::Unloaded, &app, &QCoreApplication::quit);
+    launcher.Form_Load();
+    launcher.show();
+    return app.exec();
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "GameWindow.h"
+#include "TestServices.h"
+#include "Twips.h"
+
+namespace tesmira {
+namespace {
+
+// A frame that counts its menu commands and can be told to yield from "Nuevo".
+class CountingWindow : public GameWindow {
+public:
+    CountingWindow(Services& services, GameId game) : GameWindow(services, game) {
+        auto* field = new QLineEdit(&Client());
+        field->setGeometry(10, 10, 80, 20);
+        field->setFocus();
+    }
+    using GameWindow::Confirm;
+    using GameWindow::SaveLevel;
+    using GameWindow::StoredLevel;
+    using GameWindow::Yield;
+
+    int news = 0;
+    int resets = 0;
+    std::function<void()> onNew;
+
+protected:
+    void MnuNew_Click() override {
+        ++news;
+        if (onNew) onNew();
+    }
+    void MnuReset_Click() override { ++resets; }
+};
+
+QStringList MenuCaptions(const GameWindow& window) {
+    QStringList captions;
+    for (QAction* action : window.MnuGame().actions())
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+TEST(GameWindow, CaptionMenuAndClientSizeOfEveryGame) {
+    struct Case {
+        GameId game;
+        const char* caption;
+        QStringList menu;
+        QSize client;
+    };
+    const QStringList plain = {"Nuevo", "-", "Ayuda"};
+    const Case cases[] = {
+        {GameId::Fosko, "  f o s k o", {"Nuevo", "Reiniciar", "Solución", "-", "Ayuda"},
+         {3255, 4185}},
+        {GameId::Celvatine, "  c e l v a t i n e", {"Nuevo", "Reiniciar", "-", "Ayuda"},
+         {3345, 5475}},
+        {GameId::Pilune, "  p i l u n e", plain, {5280, 5880}},
+        {GameId::Dova, "  d o v a", plain, {3390, 4095}},
+        {GameId::Sirelo, "  s i r e l o", plain, {2910, 3810}},
+        {GameId::Ardix, "  a r d i x", plain, {6225, 3600}},
+        {GameId::Uvo, "  u v o", plain, {4530, 3825}},
+        {GameId::Nerla, "  n e r l a", {"Nuevo", "Reiniciar", "-", "Ayuda"}, {6735, 5220}},
+    };
+    TestServices services;
+    for (const Case& c : cases) {
+        GameWindow window(services.Get(), c.game);
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(window.menuBar()->actions().size(), 1);
+        EXPECT_EQ(window.MnuGame().title(), "Juego");
+        EXPECT_EQ(MenuCaptions(window), c.menu) << c.caption;
+        EXPECT_EQ(window.MnuNew().shortcut(), QKeySequence(Qt::Key_F2));
+        EXPECT_EQ(window.MnuHelp().shortcut(), QKeySequence(Qt::Key_F1));
+        EXPECT_EQ(GeometryInTwips(window.Client()).size(), c.client) << c.caption;
+        EXPECT_FALSE(window.windowIcon().isNull());
+    }
+}
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.Settings().LoadLevels();
+        window = OpenWindow<CountingWindow>(services, GameId::Fosko);
+    }
+    void TearDown() override { CloseWindow(window); }
+
+    TestServices services;
+    QPointer<CountingWindow> window;
+};
+
+TEST_F(GameWindowTest, FunctionKeysWorkWhileAChildHasTheFocus) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(focus), nullptr);
+    QTest::keyClick(focus, Qt::Key_F2);
+    EXPECT_EQ(window->news, 1);
+    QTest::keyClick(focus, Qt::Key_F1);
+    ASSERT_EQ(services.shell.opened.size(), 1u);
+    EXPECT_EQ(services.shell.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString(services.Settings().ProgramFolder()) +
+                                  "Instrucciones.htm"));
+    EXPECT_TRUE(services.shell.opened[0].toLocalFile().endsWith("/Instrucciones.htm"));
+    window->MnuReset()->trigger();
+    EXPECT_EQ(window->resets, 1);
+    EXPECT_TRUE(window->isVisible()) << "help leaves the game going";
+}
+
+TEST_F(GameWindowTest, ConfirmAsksWithTheQuestionIconAndCancelAnswersNo) {
+    services.dialogs.AnswerNext({false, true});
+    EXPECT_FALSE(window->Confirm(kNewGameQuestion, "Dominó"));
+    EXPECT_TRUE(window->Confirm(kResetQuestion));
+    ASSERT_EQ(services.dialogs.Calls().size(), 2u);
+    EXPECT_EQ(services.dialogs.Calls()[0],
+              (DialogCall{true, "Quieres empezar otra partida?", "Dominó", MessageIcon::Question}));
+    EXPECT_EQ(services.dialogs.Calls()[1],
+              (DialogCall{true, "Quieres reiniciar la partida?", "Tesmira", MessageIcon::Question}));
+}
+
+TEST_F(GameWindowTest, LevelsAreReadAndStoredUnderTheGamesOwnIndex) {
+    services.LoadSettingsFile("Fosko\r\n 2 \r\nCelvatine\r\n 1 \r\n");
+    EXPECT_EQ(window->StoredLevel(), 2);
+    window->SaveLevel(1);
+    EXPECT_EQ(services.Settings().Levels()[0], 1);
+    EXPECT_EQ(services.Settings().Levels()[1], 1);
+    EXPECT_EQ(services.SettingsFileText().substr(0, 12), "Fosko\r\n 1 \r\n");
+}
+
+TEST_F(GameWindowTest, ClosingAsksNothingAndDeletesTheWindow) {
+    QSignalSpy closed(window.data(), &GameWindow::Closed);
+    window->close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    FlushDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(GameWindowTest, ClosingDuringAYieldWaitsUntilTheHandlerHasUnwound) {
+    bool stillThereAfterYield = false;
+    bool yieldSaidOpen = true;
+    window->onNew = [&] {
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        yieldSaidOpen = window->Yield();  // the close is handled in here
+        QCoreApplication::processEvents();  // a further yield must not pull the window away
+        stillThereAfterYield = !window.isNull();
+    };
+    window->MnuNew().trigger();
+    EXPECT_FALSE(yieldSaidOpen);
+    EXPECT_TRUE(stillThereAfterYield);
+    FlushDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST(GameWindowPlace, FoskoAndNerlaCentreOnTheLauncherTheOthersOnTheScreen) {
+    TestServices services;
+    const QRect launcher(40, 30, 339, 331);
+    for (GameId game : {GameId::Fosko, GameId::Nerla, GameId::Uvo}) {
+        QPointer<GameWindow> window = new GameWindow(services.Get(), game);
+        window->Open(launcher);
+        const QRect expectedArea = FrameOf(game).centreOnLauncher
+                                       ? launcher
+                                       : window->screen()->availableGeometry();
+        EXPECT_LE((window->frameGeometry().center() - expectedArea.center()).manhattanLength(), 2)
+            << FrameOf(game).name;
+        CloseWindow(window);
+    }
+}
+
+}  // namespace
+}  // namespace tesmira

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <set>
+
+#include "Pictures.h"
+#include "TestServices.h"
+
+namespace tesmira {
+namespace {
+
+int CountColour(const QPixmap& picture, const QColor& colour) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+int DistinctColours(const QPixmap& picture) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+TEST(Pictures, EveryPictureRendersAtItsSizeAndIsNotBlank) {
+    const Pictures& pictures = TestPictures();
+    for (const QPixmap* picture : pictures.All()) {
+        ASSERT_FALSE(picture->isNull());
+        if (picture != &pictures.Blank()) {
+            EXPECT_GE(DistinctColours(*picture), 2);
+        }
+    }
+    for (int i = 0; i < Pictures::kFaceCount; ++i) EXPECT_EQ(pictures.Face(i).size(), QSize(17, 17));
+    EXPECT_EQ(pictures.Blank().size(), QSize(17, 17));
+    EXPECT_EQ(pictures.Ekis().size(), QSize(17, 17));
+    for (int game = 0; game < Pictures::kGameCount; ++game) {
+        EXPECT_EQ(pictures.GameButton(game).size(), QSize(42, 42));
+        EXPECT_EQ(pictures.GameEmblem(game).size(), QSize(150, 150));
+        EXPECT_FALSE(pictures.GameIcon(game).pixmap(32, 32).isNull());
+    }
+    EXPECT_EQ(pictures.Thinker().size(), QSize(80, 99));
+    EXPECT_EQ(pictures.AboutLogo().size(), QSize(230, 229));
+    EXPECT_EQ(pictures.HandCursor().pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(pictures.HandCursor().hotSpot(), QPoint(3, 0));
+}
+
+TEST(Pictures, FacesCarryTheirExactColours) {
+    const Pictures& pictures = TestPictures();
+    const QColor colours[] = {{0, 255, 0},   {255, 55, 55}, {0, 128, 255},  {255, 255, 0},
+                              {255, 128, 64}, {255, 0, 255}, {0, 255, 255}, {192, 192, 192}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_GE(CountColour(pictures.Face(i), colours[i]), 40) << "face " << i;
+        for (int other = 0; other < 8; ++other)
+            if (other != i) {
+                EXPECT_EQ(CountColour(pictures.Face(i), colours[other]), 0);
+            }
+    }
+    EXPECT_EQ(CountColour(pictures.Blank(), Qt::black), 17 * 17);
+    EXPECT_GE(CountColour(pictures.Ekis(), QColor(255, 0, 0)), 20);
+    EXPECT_GE(CountColour(pictures.Face(8), Qt::white), 20);
+}
+
+TEST(Pictures, TheGameSymbolsDifferFromOneAnother) {
+    const Pictures& pictures = TestPictures();
+    for (int a = 0; a < Pictures::kGameCount; ++a)
+        for (int b = a + 1; b < Pictures::kGameCount; ++b) {
+            EXPECT_NE(pictures.GameButton(a).toImage(), pictures.GameButton(b).toImage());
+            EXPECT_NE(pictures.GameEmblem(a).toImage(), pictures.GameEmblem(b).toImage());
+        }
+}
+
+}  // namespace
+}  // namespace tesmira

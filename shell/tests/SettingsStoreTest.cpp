@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "SettingsStore.h"
+
+namespace tesmira {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAllZeroFile =
+    "Fosko\r\n 0 \r\nCelvatine\r\n 0 \r\nPilune\r\n 0 \r\nDova\r\n 0 \r\n"
+    "Sirelo\r\n 0 \r\nArdix\r\n 0 \r\nUvo\r\n 0 \r\nNerla\r\n 0 \r\n";
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = fs::temp_directory_path() / ("tesmira-settings-" + std::to_string(seed()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Folder() const { return folder_.string(); }
+    fs::path File() const { return folder_ / "Tesmira.ini"; }
+
+    void WriteFile(const std::string& text) const {
+        std::ofstream(File(), std::ios::binary) << text;
+    }
+    std::string ReadFile() const {
+        std::ifstream file(File(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    SettingsStore::LevelTable LoadFrom(const std::string& text) const {
+        WriteFile(text);
+        SettingsStore store(Folder());
+        store.LoadLevels();
+        return store.Levels();
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(SettingsStoreTest, ProgramFolderAlwaysEndsInOneSeparator) {
+    EXPECT_EQ(SettingsStore("/opt/tesmira").ProgramFolder(), "/opt/tesmira/");
+    EXPECT_EQ(SettingsStore("/opt/tesmira/").ProgramFolder(), "/opt/tesmira/");
+    EXPECT_EQ(SettingsStore("/opt/tesmira/").FilePath(), "/opt/tesmira/Tesmira.ini");
+}
+
+TEST_F(SettingsStoreTest, FirstRunWritesTheAllZeroFileByteForByte) {
+    SettingsStore store(Folder());
+    store.LoadLevels();
+    EXPECT_EQ(ReadFile(), kAllZeroFile);
+    EXPECT_EQ(store.Levels(), SettingsStore::LevelTable{});
+}
+
+TEST_F(SettingsStoreTest, PrintedNumberForm) {
+    EXPECT_EQ(SettingsStore::PrintedNumber(0), " 0 ");
+    EXPECT_EQ(SettingsStore::PrintedNumber(2), " 2 ");
+    EXPECT_EQ(SettingsStore::PrintedNumber(-1), "-1 ");
+    EXPECT_EQ(SettingsStore::PrintedNumber(32767), " 32767 ");
+    EXPECT_EQ(SettingsStore::PrintedNumber(-32768), "-32768 ");
+}
+
+TEST_F(SettingsStoreTest, SaveLevelRewritesOnlyItsLine) {
+    SettingsStore store(Folder());
+    store.LoadLevels();
+    store.SaveLevel(2, 5);
+    std::string expected = kAllZeroFile;
+    expected.replace(expected.find("Ardix\r\n 0 "), 10, "Ardix\r\n 2 ");
+    EXPECT_EQ(ReadFile(), expected);
+    EXPECT_EQ(store.Levels()[5], 2);
+}
+
+TEST_F(SettingsStoreTest, EveryValueSurvivesARoundTripToTheNextRun) {
+    const SettingsStore::LevelTable values = {2, 1, 0, -1, 32767, -32768, 7, 3};
+    {
+        SettingsStore store(Folder());
+        store.LoadLevels();
+        for (int i = 0; i < SettingsStore::kGameCount; ++i)
+            store.SaveLevel(values[i], static_cast<std::int16_t>(i));
+    }
+    SettingsStore nextRun(Folder());
+    nextRun.LoadLevels();
+    EXPECT_EQ(nextRun.Levels(), values);
+    EXPECT_NE(ReadFile().find("Dova\r\n-1 \r\n"), std::string::npos);
+}
+
+TEST_F(SettingsStoreTest, SaveLevelIgnoresAnIndexOutsideTheTable) {
+    SettingsStore store(Folder());
+    store.LoadLevels();
+    store.SaveLevel(5, 8);
+    store.SaveLevel(5, -1);
+    EXPECT_EQ(store.Levels(), SettingsStore::LevelTable{});
+    EXPECT_EQ(ReadFile(), kAllZeroFile);
+}
+
+TEST_F(SettingsStoreTest, ReadableFilesAreReadByPosition) {
+    struct Case {
+        const char* name;
+        std::string text;
+        SettingsStore::LevelTable expected;
+    };
+    const Case cases[] = {
+        {"misspelt and reordered keys",
+         "Nerla\r\n 2 \r\nfosko\r\n 1 \r\nX\r\n 0 \r\nY\r\n-1 \r\nZ\r\n 2 \r\n"
+         "A\r\n 1 \r\nB\r\n 2 \r\nC\r\n 1 \r\n",
+         {2, 1, 0, -1, 2, 1, 2, 1}},
+        {"three pairs", "Fosko\r\n 2 \r\nCelvatine\r\n 1 \r\nPilune\r\n 2 \r\n",
+         {2, 1, 2, 0, 0, 0, 0, 0}},
+        {"commas and bare line feeds", "Fosko, 1\nCelvatine,2\n", {1, 2, 0, 0, 0, 0, 0, 0}},
+        {"no final line end", "Fosko\r\n 1 \r\nCelvatine\r\n 2", {1, 2, 0, 0, 0, 0, 0, 0}},
+        {"trailing blank lines", "Fosko\r\n 1 \r\n\r\n\r\n", {1, 0, 0, 0, 0, 0, 0, 0}},
+        {"quoted key", "\"Fos, ko\"\r\n 2 \r\n", {2, 0, 0, 0, 0, 0, 0, 0}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadFrom(c.text), c.expected) << c.name;
+        EXPECT_EQ(ReadFile(), c.text) << c.name << ": a readable file is left alone";
+    }
+}
+
+TEST_F(SettingsStoreTest, DamagedFilesAreReplacedByTheAllZeroFile) {
+    std::string ninePairs = kAllZeroFile + "Extra\r\n 1 \r\n";
+    ninePairs.replace(ninePairs.find(" 0 "), 3, " 2 ");
+    const std::pair<const char*, std::string> cases[] = {
+        {"nine pairs", ninePairs},
+        {"not a number", "Fosko\r\n 2 \r\nCelvatine\r\n dos \r\n"},
+        {"above the 16-bit range", "Fosko\r\n 40000 \r\n"},
+        {"below the 16-bit range", "Fosko\r\n-32769 \r\n"},
+        {"a fraction", "Fosko\r\n 1.5 \r\n"},
+        {"a key with no value", "Fosko\r\n 2 \r\nCelvatine\r\n"},
+        {"an empty value", "Fosko,\r\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        EXPECT_EQ(LoadFrom(text), SettingsStore::LevelTable{}) << name;
+        EXPECT_EQ(ReadFile(), kAllZeroFile) << name;
+    }
+}
+
+TEST_F(SettingsStoreTest, AnUnwritableFolderNeverStopsTheRun) {
+    SettingsStore store((folder_ / "missing" / "folder").string());
+    store.LoadLevels();
+    EXPECT_EQ(store.Levels(), SettingsStore::LevelTable{});
+    store.SaveLevel(2, 3);
+    EXPECT_EQ(store.Levels()[3], 2) << "the value is kept for the rest of the run";
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeOpenedCountsAsMissing) {
+    fs::create_directory(File());  // a folder where the file should be: neither read nor written
+    SettingsStore store(Folder());
+    store.LoadLevels();
+    EXPECT_EQ(store.Levels(), SettingsStore::LevelTable{});
+    store.SaveLevel(1, 0);
+    EXPECT_EQ(store.Levels()[0], 1);
+    EXPECT_TRUE(fs::is_directory(File()));
+}
+
+}  // namespace
+}  // namespace tesmira

@@ -1,0 +1,63 @@
+// The services a window gets in the program, replaced for tests: fake dialogs and shell, a
+// settings store in a temporary folder, the real pictures, and random generators with fixed
+// seeds. Plus the few steps every window test takes to open and close a window.
+#pragma once
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdint>
+#include <string>
+
+#include "FakeDialogs.h"
+#include "FakeShell.h"
+#include "GameWindow.h"
+#include "Services.h"
+
+namespace tesmira {
+
+// Built once per test program; rendering them takes a moment.
+const Pictures& TestPictures();
+
+class TestServices {
+public:
+    // Windows get generators seeded with `seed`, `seed` + 1, ... in the order they load.
+    explicit TestServices(std::uint64_t seed = 1);
+    TestServices(const TestServices&) = delete;
+    TestServices& operator=(const TestServices&) = delete;
+
+    Services& Get() { return services_; }
+    SettingsStore& Settings() { return settings_; }
+
+    // The settings file as it stands, byte for byte ("" when there is none).
+    std::string SettingsFileText() const;
+    // Writes the settings file and reads it into Levels, as a start-up would.
+    void LoadSettingsFile(const std::string& text);
+
+    FakeDialogs dialogs;
+    FakeShell shell;
+
+private:
+    QTemporaryDir folder_;
+    SettingsStore settings_;
+    std::uint64_t nextSeed_;
+    Services services_;
+};
+
+// Builds a game window (its load runs), opens it as the launcher would and waits until it is on
+// screen. The window deletes itself when closed; the pointer then turns null after FlushDeletes.
+template <class Window, class... Arguments>
+QPointer<Window> OpenWindow(TestServices& services, Arguments&&... arguments) {
+    QPointer<Window> window = new Window(services.Get(), std::forward<Arguments>(arguments)...);
+    window->Open(QRect());
+    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window);
+    return window;
+}
+
+// Runs the deletions that closed windows left for the event loop.
+void FlushDeletes();
+
+// Closes a window if it is still open and lets it go.
+void CloseWindow(QWidget* window);
+
+}  // namespace tesmira
