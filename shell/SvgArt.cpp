@@ -301,10 +301,6 @@ QPixmap GlowOutline(const QByteArray& svg, QSize logicalSize, qreal devicePixelR
     const Rgb inside = RgbOf(kGlowInside);
     const Rgb innerGlow = RgbOf(kGlowInner);
     const Rgb line = RgbOf(kGlowEdge);
-    const float layers[4][3] = {{halo.r, halo.g, halo.b},
-                                {inside.r, inside.g, inside.b},
-                                {innerGlow.r, innerGlow.g, innerGlow.b},
-                                {line.r, line.g, line.b}};
     QImage picture(pixels, QImage::Format_RGB32);
     for (int y = 0; y < pixels.height(); ++y) {
         auto* target = reinterpret_cast<QRgb*>(picture.scanLine(y));
@@ -312,22 +308,28 @@ QPixmap GlowOutline(const QByteArray& svg, QSize logicalSize, qreal devicePixelR
         const float* shapeRow = shape.row(y);
         const float* coreRow = core.row(y);
         for (int x = 0; x < pixels.width(); ++x) {
-            // Black, then the halo, the dark inside over it, a glow along the inner side of the
-            // edge (where the blur of the shape falls below 1) and the bright edge itself.
+            // Layered over black: the halo, the dark inside, a glow along the inner side of the
+            // edge (where the blur of the shape falls below 1) and the bright edge on top. Each
+            // layer's share of the final colour is what the layers above it leave over.
             const float inShape = shapeRow[x];
             const float haloAmount = std::min(1.0f, glowRow[x] * kHaloGain);
             const float innerAmount =
                 std::min(1.0f, (1.0f - glowRow[x]) * kInnerGlowGain) * inShape;
-            const float edgeAmount = std::clamp((inShape - coreRow[x]) * kEdgeGain, 0.0f, 1.0f);
-            int channel[3];
-            for (int c = 0; c < 3; ++c) {
-                float value = layers[0][c] * haloAmount;
-                value += (layers[1][c] - value) * inShape;
-                value += (layers[2][c] - value) * innerAmount;
-                value += (layers[3][c] - value) * edgeAmount;
-                channel[c] = static_cast<int>(value + 0.5f);
-            }
-            target[x] = qRgb(channel[0], channel[1], channel[2]);
+            const float edgeAmount =
+                std::min(1.0f, std::max(0.0f, (inShape - coreRow[x]) * kEdgeGain));
+            const float lineShare = edgeAmount;
+            const float innerShare = innerAmount * (1.0f - edgeAmount);
+            const float insideShare = inShape * (1.0f - innerAmount) * (1.0f - edgeAmount);
+            const float haloShare =
+                haloAmount * (1.0f - inShape) * (1.0f - innerAmount) * (1.0f - edgeAmount);
+            const float r = halo.r * haloShare + inside.r * insideShare + innerGlow.r * innerShare +
+                            line.r * lineShare;
+            const float g = halo.g * haloShare + inside.g * insideShare + innerGlow.g * innerShare +
+                            line.g * lineShare;
+            const float b = halo.b * haloShare + inside.b * insideShare + innerGlow.b * innerShare +
+                            line.b * lineShare;
+            target[x] = 0xff000000u | static_cast<unsigned>(r + 0.5f) << 16 |
+                        static_cast<unsigned>(g + 0.5f) << 8 | static_cast<unsigned>(b + 0.5f);
         }
     }
 

@@ -23,6 +23,12 @@ tesmira::GameFactory Frame(GameId game) {
     return [game](Services& services) { return new GameWindow(services, game); };
 }
 
+// A game with a window of its own.
+template <class Window>
+tesmira::GameFactory Game() {
+    return [](Services& services) { return new Window(services); };
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
