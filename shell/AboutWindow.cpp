@@ -47,7 +47,7 @@ FormBrontel::FormBrontel(Services& services, QWidget& launcher)
     lblTitulo_ = AddLabel(956, 180, 2955, 375, {}, Qt::white);
     lblTitulo_->setFont(LayoutFont("Arial Black", 12, QFont::Black));
     lblCreadoPor_ =
-        AddLabel(956, 480, 2295, 255, QStringLiteral("Creado por el equipo de Tesmira"), Qt::white);
+        AddLabel(956, 480, 2295, 255, QStringLiteral("Hecho por el equipo Tesmira"), Qt::white);
     imgLogo_ = AddLabel(405, 810, 3450, 3435, {}, Qt::white);
     imgLogo_->SetPicture(services.pictures.AboutLogo());
     lblMail_ = AddLabel(1605, 4350, 1575, 240, QStringLiteral("info@example.org"), kLinkColour);

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QFile>
 #include <QPainter>
+#include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
@@ -19,8 +21,9 @@ const QColor kButtonMark(0x5c, 0x00, 0x00);
 const QColor kIconSquare(0x00, 0x28, 0xc8);
 const QColor kIconMark(0xff, 0xff, 0x00);
 
-// The neon look: a light blue line along the edge of the shape, a dark inside and a blue halo.
-// Widths are in logical pixels and follow the device pixel ratio.
+// The neon look: a light blue line along the edge of the shape, a dark inside with a blue glow
+// just within the edge, and a blue halo around it. Widths are in logical pixels and follow the
+// device pixel ratio.
 const QColor kGlowEdge(0xa8, 0xdc, 0xff);
 const QColor kGlowInner(0x30, 0x88, 0xff);
 const QColor kGlowHalo(0x18, 0x5c, 0xff);
@@ -48,6 +51,9 @@ QImage TransparentImage(QSize pixelSize) {
 
 // Draws `svg` over `image`, its view box stretched onto `target` (in image pixels).
 void DrawSvg(QImage& image, const QByteArray& svg, const QRectF& target) {
+    if (svg.isEmpty()) {
+        return;
+    }
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {
         return;
@@ -87,26 +93,26 @@ struct Plane {
 
 Plane AlphaOf(const QImage& image) {
     Plane plane(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = plane.width;
+    for (int y = 0; y < plane.height; ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         float* target = plane.row(y);
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             target[x] = static_cast<float>(qAlpha(source[x])) * (1.0f / 255.0f);
         }
     }
     return plane;
 }
 
-// Least value within `reach` along each row; outside the plane counts as empty.
+// Least value within `reach` along each row; outside the plane counts as empty, so the values
+// closer than `reach` to either end stay 0.
 Plane RowMinimum(const Plane& in, int reach) {
     Plane out(in.width, in.height);
+    const int width = in.width;
     for (int y = 0; y < in.height; ++y) {
         const float* source = in.row(y);
         float* target = out.row(y);
-        for (int x = 0; x < in.width; ++x) {
-            if (x < reach || x + reach >= in.width) {
-                continue;  // the window reaches past the border, where it is empty
-            }
+        for (int x = reach; x < width - reach; ++x) {
             float least = source[x - reach];
             for (int i = x - reach + 1; i <= x + reach; ++i) {
                 least = source[i] < least ? source[i] : least;
@@ -158,16 +164,17 @@ Plane Eroded(const Plane& in, qreal radius) {
 // Box blur of `radius` along the rows, zero beyond the ends.
 void BlurRows(Plane& plane, int radius, std::vector<float>& line) {
     const float norm = 1.0f / static_cast<float>(2 * radius + 1);
-    line.assign(static_cast<size_t>(plane.width + 2 * radius + 1), 0.0f);
+    const int width = plane.width;
+    line.assign(static_cast<size_t>(width + 2 * radius + 1), 0.0f);
     float* padded = line.data();
     for (int y = 0; y < plane.height; ++y) {
         float* row = plane.row(y);
-        std::copy_n(row, plane.width, padded + radius);
+        std::copy_n(row, width, padded + radius);
         float sum = 0.0f;
         for (int i = 0; i < 2 * radius; ++i) {
             sum += padded[i];
         }
-        for (int x = 0; x < plane.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             sum += padded[x + 2 * radius];
             row[x] = sum * norm;
             sum -= padded[x];
@@ -175,20 +182,22 @@ void BlurRows(Plane& plane, int radius, std::vector<float>& line) {
     }
 }
 
-// The same down the columns, from `source` into `target`, a whole row of running sums at a time.
+// The same down the columns, from `source` into `target`: a whole row of running sums moves down
+// at a time, so the inner loops run along memory.
 void BlurColumns(const Plane& source, Plane& target, int radius, std::vector<float>& sums) {
     const float norm = 1.0f / static_cast<float>(2 * radius + 1);
     const int width = source.width;
+    const int height = source.height;
     sums.assign(static_cast<size_t>(width), 0.0f);
     float* sum = sums.data();
-    for (int y = 0; y < std::min(radius, source.height); ++y) {
+    for (int y = 0; y < std::min(radius, height); ++y) {
         const float* row = source.row(y);
         for (int x = 0; x < width; ++x) {
             sum[x] += row[x];
         }
     }
-    for (int y = 0; y < source.height; ++y) {
-        if (y + radius < source.height) {
+    for (int y = 0; y < height; ++y) {
+        if (y + radius < height) {
             const float* entering = source.row(y + radius);
             for (int x = 0; x < width; ++x) {
                 sum[x] += entering[x];
@@ -208,18 +217,24 @@ void BlurColumns(const Plane& source, Plane& target, int radius, std::vector<flo
 }
 
 // Three box passes each way come close to a gaussian of the same spread.
-Plane Blurred(Plane plane, int radius) {
+Plane Blurred(const Plane& plane, int radius) {
+    Plane work = plane;
     if (radius <= 0) {
-        return plane;
+        return work;
     }
     Plane other(plane.width, plane.height);
     std::vector<float> scratch;
     for (int pass = 0; pass < 3; ++pass) {
-        BlurRows(plane, radius, scratch);
-        BlurColumns(plane, other, radius, scratch);
-        std::swap(plane.values, other.values);
+        BlurRows(work, radius, scratch);
+        BlurColumns(work, other, radius, scratch);
+        std::swap(work.values, other.values);
     }
-    return plane;
+    return work;
+}
+
+float Clamped(float value) {
+    const float low = value < 0.0f ? 0.0f : value;
+    return low > 1.0f ? 1.0f : low;
 }
 
 struct Rgb {
@@ -232,8 +247,6 @@ Rgb RgbOf(const QColor& colour) {
     return {static_cast<float>(colour.red()), static_cast<float>(colour.green()),
             static_cast<float>(colour.blue())};
 }
-
-
 
 }  // namespace
 
@@ -278,7 +291,7 @@ QPixmap SymbolPicture(int symbol, SymbolStyle style, qreal devicePixelRatio) {
     QImage mark;
     if (style == SymbolStyle::Button) {
         picture = RenderSvg(ReadResource(QStringLiteral(":/launcher/button-disc.svg")), pixels);
-        mark = Tinted(drawing, pixels, ScaledAboutCentre(pixels, 1.0), kButtonMark);
+        mark = Tinted(drawing, pixels, QRectF(QPointF(0, 0), QSizeF(pixels)), kButtonMark);
     } else {
         picture = TransparentImage(pixels);
         picture.fill(kIconSquare);
@@ -294,7 +307,8 @@ QPixmap SymbolPicture(int symbol, SymbolStyle style, qreal devicePixelRatio) {
 QPixmap GlowOutline(const QByteArray& svg, QSize logicalSize, qreal devicePixelRatio) {
     const QSize pixels = DeviceSize(logicalSize, devicePixelRatio);
     const Plane shape = AlphaOf(RenderSvg(svg, pixels));
-    const Plane core = Eroded(shape, kEdgeWidth * devicePixelRatio);
+    // Below one pixel the erosion would take nothing away and the edge would vanish.
+    const Plane core = Eroded(shape, std::max<qreal>(1.0, kEdgeWidth * devicePixelRatio));
     const Plane glow = Blurred(shape, qRound(kHaloRadius * devicePixelRatio));
 
     const Rgb halo = RgbOf(kGlowHalo);
@@ -302,21 +316,20 @@ QPixmap GlowOutline(const QByteArray& svg, QSize logicalSize, qreal devicePixelR
     const Rgb innerGlow = RgbOf(kGlowInner);
     const Rgb line = RgbOf(kGlowEdge);
     QImage picture(pixels, QImage::Format_RGB32);
+    const int width = pixels.width();
     for (int y = 0; y < pixels.height(); ++y) {
         auto* target = reinterpret_cast<QRgb*>(picture.scanLine(y));
         const float* glowRow = glow.row(y);
         const float* shapeRow = shape.row(y);
         const float* coreRow = core.row(y);
-        for (int x = 0; x < pixels.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             // Layered over black: the halo, the dark inside, a glow along the inner side of the
             // edge (where the blur of the shape falls below 1) and the bright edge on top. Each
             // layer's share of the final colour is what the layers above it leave over.
             const float inShape = shapeRow[x];
-            const float haloAmount = std::min(1.0f, glowRow[x] * kHaloGain);
-            const float innerAmount =
-                std::min(1.0f, (1.0f - glowRow[x]) * kInnerGlowGain) * inShape;
-            const float edgeAmount =
-                std::min(1.0f, std::max(0.0f, (inShape - coreRow[x]) * kEdgeGain));
+            const float haloAmount = Clamped(glowRow[x] * kHaloGain);
+            const float innerAmount = Clamped((1.0f - glowRow[x]) * kInnerGlowGain) * inShape;
+            const float edgeAmount = Clamped((inShape - coreRow[x]) * kEdgeGain);
             const float lineShare = edgeAmount;
             const float innerShare = innerAmount * (1.0f - edgeAmount);
             const float insideShare = inShape * (1.0f - innerAmount) * (1.0f - edgeAmount);
@@ -328,8 +341,8 @@ QPixmap GlowOutline(const QByteArray& svg, QSize logicalSize, qreal devicePixelR
                             line.g * lineShare;
             const float b = halo.b * haloShare + inside.b * insideShare + innerGlow.b * innerShare +
                             line.b * lineShare;
-            target[x] = 0xff000000u | static_cast<unsigned>(r + 0.5f) << 16 |
-                        static_cast<unsigned>(g + 0.5f) << 8 | static_cast<unsigned>(b + 0.5f);
+            target[x] = qRgb(static_cast<int>(r + 0.5f), static_cast<int>(g + 0.5f),
+                             static_cast<int>(b + 0.5f));
         }
     }
 

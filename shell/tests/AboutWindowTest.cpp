@@ -37,10 +37,13 @@ TEST_F(AboutTest, LayoutAndActivation) {
     EXPECT_EQ(about.lblClick().text(), "[click para cerrar]");
     EXPECT_EQ(about.lblTexEmail().text(), "Email: ");
     EXPECT_EQ(about.lblTexWeb().text(), "Web:");
-    for (const IndexedLabel* link : {&about.lblURL(), &about.lblMail()}) {
-        EXPECT_LE(link->sizeHint().width(), link->width()) << link->text().toStdString();
+    for (const IndexedLabel* label : {&about.lblURL(), &about.lblMail(), &about.lblCreadoPor(),
+                                      &about.lblTitulo(), &about.lblTexEmail(), &about.lblTexWeb(),
+                                      &about.lblClick()})
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    EXPECT_LE(about.lblTexto().heightForWidth(about.lblTexto().width()), about.lblTexto().height());
+    for (const IndexedLabel* link : {&about.lblURL(), &about.lblMail()})
         EXPECT_EQ(link->cursor().hotSpot(), QPoint(3, 0));
-    }
     EXPECT_TRUE(about.lblURL().text().endsWith("example.org"));
     EXPECT_TRUE(about.lblMail().text().endsWith("@example.org"));
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Pictures.h"
+#include "SvgArt.h"
 #include "TestServices.h"
 
 namespace tesmira {
@@ -70,6 +71,36 @@ TEST(Pictures, TheGameSymbolsDifferFromOneAnother) {
             EXPECT_NE(pictures.GameButton(a).toImage(), pictures.GameButton(b).toImage());
             EXPECT_NE(pictures.GameEmblem(a).toImage(), pictures.GameEmblem(b).toImage());
         }
+}
+
+}  // namespace
+}  // namespace tesmira
+
+namespace tesmira {
+namespace {
+
+TEST(SvgArt, PicturesFollowTheDevicePixelRatio) {
+    for (SymbolStyle style : {SymbolStyle::Button, SymbolStyle::Emblem, SymbolStyle::Icon}) {
+        const QPixmap sharp = SymbolPicture(3, style, 2.0);
+        EXPECT_EQ(sharp.size(), SymbolPictureSize(style) * 2);
+        EXPECT_EQ(sharp.deviceIndependentSize().toSize(), SymbolPictureSize(style));
+    }
+    EXPECT_TRUE(SymbolPicture(8, SymbolStyle::Icon, 1.0).isNull());
+    EXPECT_TRUE(SymbolPicture(-1, SymbolStyle::Button, 1.0).isNull());
+}
+
+TEST(SvgArt, AGlowingOutlineIsBrightAtTheEdgeDarkInsideAndBlackFarAway) {
+    const QByteArray square =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
+        "<rect x='25' y='25' width='50' height='50' fill='#000000'/></svg>";
+    const QImage glow = GlowOutline(square, QSize(100, 100), 1.0).toImage();
+    const QColor edge = glow.pixelColor(25, 50);
+    const QColor inside = glow.pixelColor(50, 50);
+    const QColor far = glow.pixelColor(2, 2);
+    EXPECT_GT(edge.blue(), 200);
+    EXPECT_GT(edge.lightness(), inside.lightness() + 100);
+    EXPECT_EQ(far, QColor(Qt::black));
+    EXPECT_GT(glow.pixelColor(22, 50).blue(), far.blue()) << "a halo just outside the edge";
 }
 
 }  // namespace
