@@ -111,8 +111,7 @@ void FormBrontel::Form_Activate() {
 
 void FormBrontel::mouseReleaseEvent(QMouseEvent* event) {
     // Form_Click: the background and the frame, which lets the mouse through to it.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) accept();
 }
 
 void FormBrontel::mouseMoveEvent(QMouseEvent*) { SetUnderlines(false, false); }

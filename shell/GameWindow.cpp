@@ -14,9 +14,8 @@
 namespace tesmira {
 
 GameWindow::GameWindow(Services& services, GameId game)
-    : QMainWindow(nullptr,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       services_(services),
       game_(game),
       client_(new QWidget(this)) {
@@ -24,6 +23,8 @@ GameWindow::GameWindow(Services& services, GameId game)
     setWindowTitle(WindowCaption(GameIndex()));
     setWindowIcon(services.pictures.GameIcon(GameIndex()));
     setCentralWidget(client_);
+    client_->setMouseTracking(true);
+    client_->installEventFilter(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetClientSize(frame.clientTwips.width(), frame.clientTwips.height());
 
@@ -68,6 +69,11 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     closed_ = true;
     emit Closed();
     ReleaseWhenIdle();
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::MouseMove) Form_MouseMove();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool GameWindow::Confirm(const QString& text, const QString& title) {

@@ -3,9 +3,10 @@
 // before a game under way is thrown away, and closing back to the launcher.
 //
 // A game derives from it, builds its board on Client() in its constructor (the window's load) and
-// overrides the menu handlers it has. Work that yields to the event loop goes through Yield(), which
-// reports whether the window is still open. A closed window deletes itself, but only once no yield
-// of its own is under way, so a handler that was interrupted by closing can always unwind safely.
+// overrides the menu handlers it has. Work that yields to the event loop goes through Yield(),
+// which reports whether the window is still open. A closed window deletes itself, but only once no
+// yield of its own is under way, so a handler that was interrupted by closing can always unwind
+// safely.
 #pragma once
 
 #include <QMainWindow>
@@ -56,6 +57,10 @@ signals:
     void Closed();
 
 protected:
+    // The pointer moving over the client area where no control takes it: the window background,
+    // and the shapes, which let the mouse through.
+    virtual void Form_MouseMove() {}
+
     virtual void MnuNew_Click() {}
     virtual void MnuReset_Click() {}
     virtual void MnuSolut_Click() {}
@@ -63,6 +68,7 @@ protected:
 
     // Form_Unload: whatever closes the window, nothing is asked or stored.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Services& services() const { return services_; }
 

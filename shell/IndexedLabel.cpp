@@ -2,8 +2,16 @@
 
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace tesmira {
+namespace {
+
+// The control that took the last left press. The toolkit tells a double click by time and
+// distance only, so a quick click on the neighbouring control also arrives as one.
+QPointer<IndexedLabel> lastLeftPress;
+
+}  // namespace
 
 IndexedLabel::IndexedLabel(QWidget* parent, int index) : QLabel(parent), index_(index) {
     setScaledContents(true);
@@ -47,7 +55,10 @@ void IndexedLabel::connectNotify(const QMetaMethod& signal) {
 
 void IndexedLabel::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() == Qt::LeftButton) leftPressed_ = true;
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = true;
+        lastLeftPress = this;
+    }
     emit MouseDown(index_, event->button(), event->modifiers(), event->position().toPoint());
 }
 
@@ -62,8 +73,9 @@ void IndexedLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void IndexedLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        mousePressEvent(event);  // only the left button knows double clicks
+    // Only the left button knows double clicks, and only on the control pressed just before.
+    if (event->button() != Qt::LeftButton || lastLeftPress != this) {
+        mousePressEvent(event);
         return;
     }
     event->accept();

@@ -4,9 +4,10 @@
 //
 // Its events follow the form designer's conventions: MouseDown and MouseUp for any button; Click
 // for a left press and release on the control; on a left double click the second press raises
-// only DblClick, not a second MouseDown or Click; other buttons have no double click. MouseMove turns on mouse tracking as soon as it is
-// connected; a control without a MouseMove handler swallows pointer moves, so the window behind
-// it sees none.
+// only DblClick, not a second MouseDown or Click; other buttons have no double click, and a quick
+// second click on another control is a plain press there. MouseMove
+// turns on mouse tracking as soon as it is connected; a control without a MouseMove handler
+// swallows pointer moves, so the window behind it sees none.
 #pragma once
 
 #include <QLabel>

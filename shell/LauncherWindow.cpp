@@ -51,9 +51,8 @@ Form1::Form1(Services& services, std::array<GameFactory, kGameCount> games)
         auto* button = new IndexedLabel(this, i);
         PlaceInTwips(*button, kButtonPlaces[Slot(i)].x(), kButtonPlaces[Slot(i)].y(), 630, 630);
         button->SetPicture(services.pictures.GameButton(i));
-        connect(button, &IndexedLabel::MouseMove, this, [this](int index) {
-            Image2_MouseMove(index);
-        });
+        connect(button, &IndexedLabel::MouseMove, this,
+                [this](int index) { Image2_MouseMove(index); });
         connect(button, &IndexedLabel::Click, this, &Form1::Image2_Click);
         image2_[Slot(i)] = button;
     }
@@ -62,9 +61,8 @@ Form1::Form1(Services& services, std::array<GameFactory, kGameCount> games)
         PlaceInTwips(*emblem, 0, 0, 2250, 2250);
         emblem->SetPicture(services.pictures.GameEmblem(i));
         emblem->hide();
-        connect(emblem, &IndexedLabel::MouseMove, this, [this](int index) {
-            Image3_MouseMove(index);
-        });
+        connect(emblem, &IndexedLabel::MouseMove, this,
+                [this](int index) { Image3_MouseMove(index); });
         image3_[Slot(i)] = emblem;
     }
     image4_ = new IndexedLabel(this);

@@ -47,7 +47,8 @@ Pictures::Pictures(qreal ratio) {
 
     const QByteArray launcherIcon = ReadResource(":/launcher/icon.svg");
     launcherIconPicture_ = Render(launcherIcon, QSize(32, 32), ratio);
-    for (int size : {16, 32, 48, 64}) launcherIcon_.addPixmap(Render(launcherIcon, {size, size}, 1));
+    for (int size : {16, 32, 48, 64})
+        launcherIcon_.addPixmap(Render(launcherIcon, {size, size}, 1));
 
     thinker_ = GlowOutline(ReadResource(":/launcher/thinker.svg"), QSize(80, 99), ratio);
     aboutLogo_ = RenderResource(":/about/logo.svg", QSize(230, 229), ratio);
@@ -58,8 +59,8 @@ Pictures::Pictures(qreal ratio) {
 std::vector<const QPixmap*> Pictures::All() const {
     std::vector<const QPixmap*> all;
     for (const QPixmap& face : faces_) all.push_back(&face);
-    all.insert(all.end(), {&blank_, &ekis_, &launcherIconPicture_, &thinker_, &aboutLogo_,
-                           &handPicture_});
+    all.insert(all.end(),
+               {&blank_, &ekis_, &launcherIconPicture_, &thinker_, &aboutLogo_, &handPicture_});
     for (const auto* set : {&buttons_, &emblems_, &iconPictures_})
         for (const QPixmap& picture : *set) all.push_back(&picture);
     return all;

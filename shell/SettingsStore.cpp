@@ -107,7 +107,7 @@ std::optional<std::vector<std::int16_t>> SettingsStore::ParseFileText(std::strin
     ItemReader reader(text);
     while (!reader.AtEnd()) {
         if (values.size() == kGameCount) return std::nullopt;  // more than eight pairs
-        if (!reader.Next()) return std::nullopt;                // the key, ignored
+        if (!reader.Next()) return std::nullopt;               // the key, ignored
         const std::optional<std::string_view> item = reader.Next();
         if (!item) return std::nullopt;  // a key with no value after it
         const std::optional<std::int16_t> value = ParseLevel(*item);

@@ -37,6 +37,9 @@ inline QRect GeometryInTwips(const QWidget& widget) {
 inline void PlaceInTwips(QWidget& widget, int left, int top, int width, int height) {
     widget.setGeometry(TwipsRect(left, top, width, height));
 }
+inline void PlaceInTwips(QWidget& widget, const QRect& twips) {
+    PlaceInTwips(widget, twips.x(), twips.y(), twips.width(), twips.height());
+}
 inline void MoveInTwips(QWidget& widget, int left, int top) { widget.move(TwipsPoint(left, top)); }
 inline void ResizeInTwips(QWidget& widget, int width, int height) {
     widget.resize(TwipsSize(width, height));

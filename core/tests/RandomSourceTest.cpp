@@ -22,9 +22,8 @@ TEST(RandomSource, BelowIsFloorOfUTimesN) {
         int n;
         int expected;
     };
-    const Case cases[] = {{0.0, 99, 0},          {0.5, 4, 2},      {0.2499999, 4, 0},
-                          {0.25, 4, 1},          {0.999999, 225, 224},
-                          {1.0 - 0x1.0p-53, 1000003, 1000002}};
+    const Case cases[] = {{0.0, 99, 0}, {0.5, 4, 2},          {0.2499999, 4, 0},
+                          {0.25, 4, 1}, {0.999999, 225, 224}, {1.0 - 0x1.0p-53, 1000003, 1000002}};
     for (const Case& c : cases) {
         FixedValue source(c.u);
         EXPECT_EQ(source.Below(c.n), c.expected) << "U=" << c.u << " n=" << c.n;

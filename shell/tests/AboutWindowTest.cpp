@@ -37,9 +37,9 @@ TEST_F(AboutTest, LayoutAndActivation) {
     EXPECT_EQ(about.lblClick().text(), "[click para cerrar]");
     EXPECT_EQ(about.lblTexEmail().text(), "Email: ");
     EXPECT_EQ(about.lblTexWeb().text(), "Web:");
-    for (const IndexedLabel* label : {&about.lblURL(), &about.lblMail(), &about.lblCreadoPor(),
-                                      &about.lblTitulo(), &about.lblTexEmail(), &about.lblTexWeb(),
-                                      &about.lblClick()})
+    for (const IndexedLabel* label :
+         {&about.lblURL(), &about.lblMail(), &about.lblCreadoPor(), &about.lblTitulo(),
+          &about.lblTexEmail(), &about.lblTexWeb(), &about.lblClick()})
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
     EXPECT_LE(about.lblTexto().heightForWidth(about.lblTexto().width()), about.lblTexto().height());
     for (const IndexedLabel* link : {&about.lblURL(), &about.lblMail()})
@@ -50,10 +50,14 @@ TEST_F(AboutTest, LayoutAndActivation) {
 
 TEST_F(AboutTest, EveryClickClosesItButTheTwoLinks) {
     const std::vector<std::pair<const char*, QWidget*>> closers = {
-        {"background", &about},           {"imgIcono", &about.imgIcono()},
-        {"imgLogo", &about.imgLogo()},    {"lblClick", &about.lblClick()},
-        {"lblCreadoPor", &about.lblCreadoPor()}, {"lblTexEmail", &about.lblTexEmail()},
-        {"lblTexWeb", &about.lblTexWeb()}, {"lblTexto", &about.lblTexto()},
+        {"background", &about},
+        {"imgIcono", &about.imgIcono()},
+        {"imgLogo", &about.imgLogo()},
+        {"lblClick", &about.lblClick()},
+        {"lblCreadoPor", &about.lblCreadoPor()},
+        {"lblTexEmail", &about.lblTexEmail()},
+        {"lblTexWeb", &about.lblTexWeb()},
+        {"lblTexto", &about.lblTexto()},
         {"lblTitulo", &about.lblTitulo()}};
     for (const auto& [name, control] : closers) {
         Open();

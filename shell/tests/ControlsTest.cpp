@@ -13,9 +13,9 @@ namespace tesmira {
 namespace {
 
 TEST(Twips, FifteenTwipsToAPixelRoundedToTheNearest) {
-    const std::pair<int, int> cases[] = {{0, 0},     {15, 1},    {255, 17},  {285, 19},
-                                         {30, 2},    {7, 0},     {8, 1},     {5085, 339},
-                                         {-15, -1},  {-60, -4},  {4965, 331}};
+    const std::pair<int, int> cases[] = {{0, 0},    {15, 1},   {255, 17},  {285, 19},
+                                         {30, 2},   {7, 0},    {8, 1},     {5085, 339},
+                                         {-15, -1}, {-60, -4}, {4965, 331}};
     for (auto [twips, pixels] : cases) EXPECT_EQ(TwipsToPixels(twips), pixels) << twips;
     EXPECT_EQ(TwipsRect(240, 240, 255, 255), QRect(16, 16, 17, 17));
 }
@@ -65,6 +65,18 @@ TEST_F(IndexedLabelTest, TheSecondPressOfADoubleClickIsOnlyADoubleClick) {
     EXPECT_EQ(doubles.count(), 1);
     DoubleClick(&label, Qt::RightButton);
     EXPECT_EQ(downs.count(), 3) << "other buttons have no double click";
+
+    // A quick click on the neighbour, which the toolkit takes for a double click, is a press.
+    IndexedLabel neighbour(&parent, 8);
+    neighbour.setGeometry(label.geometry().translated(label.width(), 0));
+    neighbour.show();
+    QSignalSpy neighbourDowns(&neighbour, &IndexedLabel::MouseDown);
+    QSignalSpy neighbourClicks(&neighbour, &IndexedLabel::Click);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QTest::mouseDClick(&neighbour, Qt::LeftButton);
+    QTest::mouseRelease(&neighbour, Qt::LeftButton);
+    EXPECT_EQ(neighbourDowns.count(), 1);
+    EXPECT_EQ(neighbourClicks.count(), 1);
 }
 
 TEST(IndexedLabel, PointerMovesReachTheHandlerOrNobody) {

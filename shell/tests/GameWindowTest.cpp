@@ -29,6 +29,7 @@ public:
 
     int news = 0;
     int resets = 0;
+    int backgroundMoves = 0;
     std::function<void()> onNew;
 
 protected:
@@ -37,6 +38,7 @@ protected:
         if (onNew) onNew();
     }
     void MnuReset_Click() override { ++resets; }
+    void Form_MouseMove() override { ++backgroundMoves; }
 };
 
 QStringList MenuCaptions(const GameWindow& window) {
@@ -55,9 +57,13 @@ TEST(GameWindow, CaptionMenuAndClientSizeOfEveryGame) {
     };
     const QStringList plain = {"Nuevo", "-", "Ayuda"};
     const Case cases[] = {
-        {GameId::Fosko, "  f o s k o", {"Nuevo", "Reiniciar", "Solución", "-", "Ayuda"},
+        {GameId::Fosko,
+         "  f o s k o",
+         {"Nuevo", "Reiniciar", "Solución", "-", "Ayuda"},
          {3255, 4185}},
-        {GameId::Celvatine, "  c e l v a t i n e", {"Nuevo", "Reiniciar", "-", "Ayuda"},
+        {GameId::Celvatine,
+         "  c e l v a t i n e",
+         {"Nuevo", "Reiniciar", "-", "Ayuda"},
          {3345, 5475}},
         {GameId::Pilune, "  p i l u n e", plain, {5280, 5880}},
         {GameId::Dova, "  d o v a", plain, {3390, 4095}},
@@ -108,6 +114,15 @@ TEST_F(GameWindowTest, FunctionKeysWorkWhileAChildHasTheFocus) {
     EXPECT_TRUE(window->isVisible()) << "help leaves the game going";
 }
 
+TEST_F(GameWindowTest, PointerMovesOverTheBackgroundReachFormMouseMove) {
+    QTest::mouseMove(&window->Client(), QPoint(150, 150));
+    QTest::mouseMove(&window->Client(), QPoint(151, 150));
+    EXPECT_GE(window->backgroundMoves, 1);
+    const int before = window->backgroundMoves;
+    QTest::mouseMove(&window->Client(), QPoint(20, 15));  // over the text field
+    EXPECT_EQ(window->backgroundMoves, before);
+}
+
 TEST_F(GameWindowTest, ConfirmAsksWithTheQuestionIconAndCancelAnswersNo) {
     services.dialogs.AnswerNext({false, true});
     EXPECT_FALSE(window->Confirm(kNewGameQuestion, "Dominó"));
@@ -115,8 +130,8 @@ TEST_F(GameWindowTest, ConfirmAsksWithTheQuestionIconAndCancelAnswersNo) {
     ASSERT_EQ(services.dialogs.Calls().size(), 2u);
     EXPECT_EQ(services.dialogs.Calls()[0],
               (DialogCall{true, "Quieres empezar otra partida?", "Dominó", MessageIcon::Question}));
-    EXPECT_EQ(services.dialogs.Calls()[1],
-              (DialogCall{true, "Quieres reiniciar la partida?", "Tesmira", MessageIcon::Question}));
+    EXPECT_EQ(services.dialogs.Calls()[1], (DialogCall{true, "Quieres reiniciar la partida?",
+                                                       "Tesmira", MessageIcon::Question}));
 }
 
 TEST_F(GameWindowTest, LevelsAreReadAndStoredUnderTheGamesOwnIndex) {
@@ -142,7 +157,7 @@ TEST_F(GameWindowTest, ClosingDuringAYieldWaitsUntilTheHandlerHasUnwound) {
     bool yieldSaidOpen = true;
     window->onNew = [&] {
         QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
-        yieldSaidOpen = window->Yield();  // the close is handled in here
+        yieldSaidOpen = window->Yield();    // the close is handled in here
         QCoreApplication::processEvents();  // a further yield must not pull the window away
         stillThereAfterYield = !window.isNull();
     };
@@ -159,9 +174,8 @@ TEST(GameWindowPlace, FoskoAndNerlaCentreOnTheLauncherTheOthersOnTheScreen) {
     for (GameId game : {GameId::Fosko, GameId::Nerla, GameId::Uvo}) {
         QPointer<GameWindow> window = new GameWindow(services.Get(), game);
         window->Open(launcher);
-        const QRect expectedArea = FrameOf(game).centreOnLauncher
-                                       ? launcher
-                                       : window->screen()->availableGeometry();
+        const QRect expectedArea =
+            FrameOf(game).centreOnLauncher ? launcher : window->screen()->availableGeometry();
         EXPECT_LE((window->frameGeometry().center() - expectedArea.center()).manhattanLength(), 2)
             << FrameOf(game).name;
         CloseWindow(window);

@@ -90,7 +90,7 @@ TEST(LauncherStartUp, TheSplashComesBeforeTheLauncherAndTheSettingsAreWritten) {
 }
 
 TEST_F(LauncherTest, LayoutInTwips) {
-    const QRect buttons[] = {{2190, 120, 630, 630},  {3600, 750, 630, 630}, {4230, 2160, 630, 630},
+    const QRect buttons[] = {{2190, 120, 630, 630},  {3600, 750, 630, 630},  {4230, 2160, 630, 630},
                              {3600, 3570, 630, 630}, {2190, 4170, 630, 630}, {750, 3570, 630, 630},
                              {180, 2130, 630, 630},  {780, 720, 630, 630}};
     for (int i = 0; i < kGameCount; ++i) {

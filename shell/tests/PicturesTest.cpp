@@ -34,7 +34,8 @@ TEST(Pictures, EveryPictureRendersAtItsSizeAndIsNotBlank) {
             EXPECT_GE(DistinctColours(*picture), 2);
         }
     }
-    for (int i = 0; i < Pictures::kFaceCount; ++i) EXPECT_EQ(pictures.Face(i).size(), QSize(17, 17));
+    for (int i = 0; i < Pictures::kFaceCount; ++i)
+        EXPECT_EQ(pictures.Face(i).size(), QSize(17, 17));
     EXPECT_EQ(pictures.Blank().size(), QSize(17, 17));
     EXPECT_EQ(pictures.Ekis().size(), QSize(17, 17));
     for (int game = 0; game < Pictures::kGameCount; ++game) {
@@ -50,7 +51,7 @@ TEST(Pictures, EveryPictureRendersAtItsSizeAndIsNotBlank) {
 
 TEST(Pictures, FacesCarryTheirExactColours) {
     const Pictures& pictures = TestPictures();
-    const QColor colours[] = {{0, 255, 0},   {255, 55, 55}, {0, 128, 255},  {255, 255, 0},
+    const QColor colours[] = {{0, 255, 0},    {255, 55, 55}, {0, 128, 255}, {255, 255, 0},
                               {255, 128, 64}, {255, 0, 255}, {0, 255, 255}, {192, 192, 192}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_GE(CountColour(pictures.Face(i), colours[i]), 40) << "face " << i;

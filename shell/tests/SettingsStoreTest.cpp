@@ -111,7 +111,8 @@ TEST_F(SettingsStoreTest, ReadableFilesAreReadByPosition) {
          "Nerla\r\n 2 \r\nfosko\r\n 1 \r\nX\r\n 0 \r\nY\r\n-1 \r\nZ\r\n 2 \r\n"
          "A\r\n 1 \r\nB\r\n 2 \r\nC\r\n 1 \r\n",
          {2, 1, 0, -1, 2, 1, 2, 1}},
-        {"three pairs", "Fosko\r\n 2 \r\nCelvatine\r\n 1 \r\nPilune\r\n 2 \r\n",
+        {"three pairs",
+         "Fosko\r\n 2 \r\nCelvatine\r\n 1 \r\nPilune\r\n 2 \r\n",
          {2, 1, 2, 0, 0, 0, 0, 0}},
         {"commas and bare line feeds", "Fosko, 1\nCelvatine,2\n", {1, 2, 0, 0, 0, 0, 0, 0}},
         {"no final line end", "Fosko\r\n 1 \r\nCelvatine\r\n 2", {1, 2, 0, 0, 0, 0, 0, 0}},

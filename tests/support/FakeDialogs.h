@@ -28,7 +28,9 @@ public:
     bool Ask(QWidget* parent, const QString& text, const QString& title = kAppTitle) override;
 
     // The next questions are answered with these values, then with `defaultAnswer`.
-    void AnswerNext(std::initializer_list<bool> answers) { answers_.insert(answers_.end(), answers); }
+    void AnswerNext(std::initializer_list<bool> answers) {
+        answers_.insert(answers_.end(), answers);
+    }
     bool defaultAnswer = true;
     // Answers every question by a coin toss from this seed, as the random-input driver does.
     void AnswerAtRandom(std::uint64_t seed) { random_.emplace(seed); }

@@ -1,7 +1,5 @@
 #include "RandomInputDriver.h"
 
-#include "Mouse.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+
+#include "Mouse.h"
 
 namespace tesmira {
 namespace {
@@ -40,8 +40,7 @@ RandomInputDriver::RandomInputDriver(QWidget& window, FakeDialogs& dialogs, std:
     dialogs.whileOpen = [] { QCoreApplication::processEvents(); };
 }
 
-void RandomInputDriver::Run(int events,
-                            const std::function<void(int, const std::string&)>& check) {
+void RandomInputDriver::Run(int events, const std::function<void(int, const std::string&)>& check) {
     for (int step = 0; step < events && window_ && window_->isVisible(); ++step) {
         std::string event;
         const int kind = Pick(100);
@@ -128,9 +127,9 @@ std::string RandomInputDriver::ClickSomewhere(bool onAChild, bool twice) {
 }
 
 std::string RandomInputDriver::PressKey() {
-    static const Qt::Key kKeys[] = {Qt::Key_F1,    Qt::Key_F2,   Qt::Key_Escape, Qt::Key_Space,
+    static const Qt::Key kKeys[] = {Qt::Key_F1,     Qt::Key_F2,   Qt::Key_Escape, Qt::Key_Space,
                                     Qt::Key_Return, Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
-                                    Qt::Key_Down,  Qt::Key_Tab,  Qt::Key_A,      Qt::Key_5};
+                                    Qt::Key_Down,   Qt::Key_Tab,  Qt::Key_A,      Qt::Key_5};
     const Qt::Key key = kKeys[Pick(static_cast<int>(std::size(kKeys)))];
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = focus != nullptr && focus->window() == window_ ? focus : window_.data();

@@ -23,8 +23,10 @@ public:
                     buttons.insert(button);
                     if (modifiers != Qt::NoModifier) ++modified;
                 });
-        connect(cell, &IndexedLabel::MouseMove, this,
-                [this](int, Qt::MouseButtons held) { lastMoveButtons = held; ++moves; });
+        connect(cell, &IndexedLabel::MouseMove, this, [this](int, Qt::MouseButtons held) {
+            lastMoveButtons = held;
+            ++moves;
+        });
         connect(cell, &IndexedLabel::DblClick, this, [this] { ++doubles; });
         auto* option = new QRadioButton("Medio", &Client());
         option->setGeometry(120, 10, 80, 20);
