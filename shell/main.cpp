@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "Fonts.h"
+#include "FoskoWindow.h"
 #include "GameWindow.h"
 #include "LauncherWindow.h"
 #include "Pictures.h"
@@ -45,7 +46,7 @@ int main(int argc, char* argv[]) {
                       [] { return std::make_unique<tesmira::ClockRandom>(); }};
 
     tesmira::Form1 launcher(services, {
-                                          Frame(GameId::Fosko),
+                                          Game<tesmira::Fosko>(),
                                           Frame(GameId::Celvatine),
                                           Frame(GameId::Pilune),
                                           Frame(GameId::Dova),
