@@ -9,6 +9,7 @@
 #include "GameWindow.h"
 #include "LauncherWindow.h"
 #include "Pictures.h"
+#include "PiluneWindow.h"
 #include "RandomSource.h"
 #include "SettingsStore.h"
 #include "ShellOpener.h"
@@ -48,7 +49,7 @@ int main(int argc, char* argv[]) {
     tesmira::Form1 launcher(services, {
                                           Game<tesmira::Fosko>(),
                                           Frame(GameId::Celvatine),
-                                          Frame(GameId::Pilune),
+                                          Game<tesmira::Pilune>(),
                                           Frame(GameId::Dova),
                                           Frame(GameId::Sirelo),
                                           Frame(GameId::Ardix),
