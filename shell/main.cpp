@@ -13,6 +13,7 @@
 #include "RandomSource.h"
 #include "SettingsStore.h"
 #include "ShellOpener.h"
+#include "UvoWindow.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
                                           Frame(GameId::Dova),
                                           Frame(GameId::Sirelo),
                                           Frame(GameId::Ardix),
-                                          Frame(GameId::Uvo),
+                                          Game<tesmira::Uvo>(),
                                           Frame(GameId::Nerla),
                                       });
     QObject::connect(&launcher, &tesmira::Form1::Unloaded, &app, &QCoreApplication::quit);
