@@ -6,7 +6,7 @@
 
 namespace {
 
-void BM_NewPuzzle(benchmark::State& state) {
+void NewPuzzle(benchmark::State& state) {
     const int difficulty = static_cast<int>(state.range(0));
     tesmira::ClockRandom random(20240601);
     tesmira::FoskoPuzzle puzzle(random);
@@ -15,11 +15,11 @@ void BM_NewPuzzle(benchmark::State& state) {
         benchmark::DoNotOptimize(puzzle.NewPuzzle(difficulty));
         attempts += puzzle.Attempts();
     }
-    state.counters["attempts_per_puzzle"] =
+    state.counters["attempts/puzzle"] =
         benchmark::Counter(static_cast<double>(attempts), benchmark::Counter::kAvgIterations);
     state.SetLabel(difficulty == 0 ? "Facil" : difficulty == 1 ? "Medio" : "Dificil");
 }
 
 }  // namespace
 
-BENCHMARK(BM_NewPuzzle)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NewPuzzle)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,7 @@
 namespace tesmira {
 namespace {
 
-void BM_Deal(benchmark::State& state) {
+void Deal(benchmark::State& state) {
     ClockRandom random(1);
     UvoBoard board(random);
     const int colours = static_cast<int>(state.range(0));
@@ -17,9 +17,9 @@ void BM_Deal(benchmark::State& state) {
         benchmark::DoNotOptimize(board.ValueAt(191));
     }
 }
-BENCHMARK(BM_Deal)->Arg(3)->Arg(5);
+BENCHMARK(Deal)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 
-void BM_GroupOfWholeBoard(benchmark::State& state) {
+void GroupOfWholeBoard(benchmark::State& state) {
     ClockRandom random(1);
     UvoBoard board(random);
     std::array<std::int16_t, UvoBoard::kCellCount> oneColour{};
@@ -31,7 +31,7 @@ void BM_GroupOfWholeBoard(benchmark::State& state) {
         if (group.size() != UvoBoard::kCellCount) state.SkipWithError("not the whole board");
     }
 }
-BENCHMARK(BM_GroupOfWholeBoard);
+BENCHMARK(GroupOfWholeBoard)->Unit(benchmark::kMicrosecond);
 
 // The first cell with a same-coloured neighbour to its right or below: no cell before it has
 // any same-coloured neighbour, so it is the first cell whose group has two tiles or more.
@@ -47,7 +47,7 @@ int FirstPlayableCell(const UvoBoard& board) {
     return -1;
 }
 
-void BM_WholeGame(benchmark::State& state) {
+void WholeGame(benchmark::State& state) {
     ClockRandom random(1);
     UvoBoard board(random);
     const int colours = static_cast<int>(state.range(0));
@@ -65,7 +65,7 @@ void BM_WholeGame(benchmark::State& state) {
     state.counters["moves/game"] =
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_WholeGame)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(WholeGame)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tesmira

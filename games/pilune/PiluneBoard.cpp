@@ -38,8 +38,10 @@ void PiluneBoard::NewPuzzle(int difficulty) {
     const int count = FilledCount(difficulty);
     ++puzzleNumber_;
     active_ = false;
+    attempts_ = 0;
     // Blind placement; a pattern with a line of more than five runs is thrown away whole.
     do {
+        ++attempts_;
         filled_.fill(false);
         for (int placed = 0; placed < count; ++placed) {
             int cell = random_.Below(kCellCount);

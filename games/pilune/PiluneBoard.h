@@ -52,6 +52,8 @@ public:
     bool IsFilled(int cell) const;
     Mark MarkOf(int cell) const;
     bool IsActive() const { return active_; }
+    // How many patterns the last NewPuzzle drew before one kept to five runs a line.
+    long long Attempts() const { return attempts_; }
 
     // One claim on one cell. A wrong claim marks the cell as what it really is and ends the game.
     MarkOutcome MarkCell(int cell, Claim claim);
@@ -96,6 +98,7 @@ private:
     std::array<std::string, kSide> columnClues_;
     int correctMarks_ = 0;
     bool active_ = false;
+    long long attempts_ = 0;
     std::uint64_t puzzleNumber_ = 0;  // counts puzzles, so a run notices being overtaken
 };
 

@@ -140,6 +140,7 @@ TEST(PiluneGenerator, ThrowsTheWholePatternAwayWhenALineHasSixRuns) {
                 EXPECT_EQ(board.IsFilled(cell), cell < 113) << cell;
         }
         EXPECT_TRUE(board.IsActive());
+        EXPECT_EQ(board.Attempts(), c.accepted ? 1 : 2);
     }
 }
 
