@@ -129,9 +129,9 @@ void Pilune::Form_Load() {
 
 void Pilune::NewGame() {
     ++gameNumber_;
-    for (int option = 0; option < option1_->Count(); ++option)
-        if (option1_->Button(option).isChecked()) SaveLevel(option);
-    board_->NewPuzzle(option1_->Selected());
+    const int difficulty = option1_->Selected();
+    SaveLevel(difficulty);
+    board_->NewPuzzle(difficulty);
 
     for (IndexedLabel* image : image1_) image->SetPicture(services().pictures.Blank());
     for (int line = 0; line < Board::kSide; ++line) {

@@ -84,9 +84,8 @@ void Uvo::RunAction(const std::function<void()>& action) {
 }
 
 void Uvo::NewGame() {
-    for (int i = 0; i < option1_->Count(); ++i)
-        if (option1_->Selected() == i) SaveLevel(i);
-    const int level = std::max(0, option1_->Selected());
+    const int level = option1_->Selected();
+    SaveLevel(level);
     busy_ = true;
     board_->Deal(kColoursOfLevel[level]);
     if (Interrupted()) return;
