@@ -1,40 +1,40 @@
 #include "GameTable.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tesmira {
 namespace {
 
-// Client sizes in twips; Celvatine and Nerla set theirs again when they load.
-const std::array<GameFrame, kGameCount> kFrames = {{
-    {"Fosko", true, true, {3255, 4185}, true},
-    {"Celvatine", true, false, {3345, 5475}, false},
-    {"Pilune", false, false, {5280, 5880}, false},
-    {"Dova", false, false, {3390, 4095}, false},
-    {"Sirelo", false, false, {2910, 3810}, false},
-    {"Ardix", false, false, {6225, 3600}, false},
-    {"Uvo", false, false, {4530, 3825}, false},
-    {"Nerla", true, false, {6735, 5220}, true},
-}};
-
-QString Spaced(const QString& text) {
-    QString spaced;
-    for (const QChar letter : text) {
-        if (!spaced.isEmpty()) spaced += ' ';
-        spaced += letter;
+// The name with one blank between letters, in upper or lower case (the names are plain ASCII).
+std::string Spaced(std::string_view name, bool upper) {
+    std::string spaced;
+    for (const char letter : name) {
+        if (!spaced.empty()) spaced += ' ';
+        const auto c = static_cast<unsigned char>(letter);
+        spaced += static_cast<char>(upper ? std::toupper(c) : std::tolower(c));
     }
     return spaced;
 }
 
+static_assert(
+    [] {
+        for (int i = 0; i < kGameCount; ++i)
+            if (IndexOf(kGames[static_cast<std::size_t>(i)].id) != i) return false;
+        return true;
+    }(),
+    "the table lists the games in launcher order");
+
 }  // namespace
 
-const GameFrame& FrameOf(int game) { return kFrames.at(static_cast<std::size_t>(game)); }
-
-QString LauncherTitle(int game) {
-    return QStringLiteral("\u00B7  ") + Spaced(QString(FrameOf(game).name).toUpper()) +
-           QStringLiteral("  \u00B7");
+const GameFrame& FrameOf(int game) {
+    return kGames[static_cast<std::size_t>(std::clamp(game, 0, kGameCount - 1))];
 }
 
-QString WindowCaption(int game) {
-    return QStringLiteral("  ") + Spaced(QString(FrameOf(game).name).toLower());
+std::string LauncherTitle(int game) {
+    return "\u00B7  " + Spaced(FrameOf(game).name, true) + "  \u00B7";
 }
+
+std::string WindowCaption(int game) { return "  " + Spaced(FrameOf(game).name, false); }
 
 }  // namespace tesmira

@@ -3,12 +3,19 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QEventLoop>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 
+#include "IndexedLabel.h"
 #include "Placement.h"
+#include "SvgArt.h"
 #include "Twips.h"
 
 namespace tesmira {
@@ -20,16 +27,19 @@ GameWindow::GameWindow(Services& services, GameId game)
       game_(game),
       client_(new QWidget(this)) {
     const GameFrame& frame = FrameOf(game);
-    setWindowTitle(WindowCaption(GameIndex()));
+    setWindowTitle(QString::fromStdString(WindowCaption(GameIndex())));
     setWindowIcon(services.pictures.GameIcon(GameIndex()));
     setCentralWidget(client_);
     client_->setMouseTracking(true);
+    client_->setAcceptDrops(true);
     client_->installEventFilter(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    SetClientSize(frame.clientTwips.width(), frame.clientTwips.height());
+    SetClientSize(frame.clientWidthTwips, frame.clientHeightTwips);
 
     mnuGame_ = menuBar()->addMenu(QStringLiteral("Juego"));
-    mnuNew_ = mnuGame_->addAction(QStringLiteral("Nuevo"), this, [this] { MnuNew_Click(); });
+    mnuNew_ = mnuGame_->addAction(QStringLiteral("Nuevo"), this, [this] {
+        if (!NewGameRefused()) MnuNew_Click();
+    });
     mnuNew_->setShortcut(Qt::Key_F2);
     if (frame.hasReset)
         mnuReset_ =
@@ -68,11 +78,34 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     if (closed_) return;
     closed_ = true;
     emit Closed();
+    WakePauses();
     ReleaseWhenIdle();
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == client_ && event->type() == QEvent::MouseMove) Form_MouseMove();
+    if (watched == client_) {
+        switch (event->type()) {
+            case QEvent::MouseMove:
+                Form_MouseMove();
+                break;
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                if (IsOwnDrag(*drag)) drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                if (IsOwnDrag(*drop)) {
+                    drop->acceptProposedAction();
+                    Form_DragDrop();
+                }
+                return true;
+            }
+            default:
+                break;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -84,20 +117,87 @@ void GameWindow::Tell(const QString& text, MessageIcon icon, const QString& titl
     if (!closed_) services_.dialogs.Tell(this, text, icon, title);
 }
 
-bool GameWindow::Yield() {
-    if (closed_) return false;
-    ++yieldDepth_;
-    QCoreApplication::processEvents();
-    --yieldDepth_;
+void GameWindow::StartNewGame() {
+    if (closed_) return;
+    newGamePending_ = true;
+    if (ActionUnderWay()) {
+        WakePauses();  // the action stops at its wait, and its end deals
+        return;
+    }
+    RunPendingNewGames();
+}
+
+void GameWindow::RunAction(const std::function<void()>& work, NewGameWhileAction whileRunning) {
+    if (closed_) return;
+    actions_.push_back({serial_, whileRunning});
+    work();
+    actions_.pop_back();
+    if (!ActionUnderWay()) RunPendingNewGames();
+}
+
+void GameWindow::RunPendingNewGames() {
+    // A "Nuevo" pressed during a new game's own generation asks for yet another one.
+    while (newGamePending_ && !closed_) {
+        newGamePending_ = false;
+        ++serial_;
+        actions_.push_back({serial_, NewGameWhileAction::Deferred});
+        NewGame();
+        actions_.pop_back();
+    }
+    newGamePending_ = false;
     if (closed_) ReleaseWhenIdle();
-    return !closed_;
+}
+
+bool GameWindow::NewGameRefused() const {
+    return std::any_of(actions_.begin(), actions_.end(), [](const Action& action) {
+        return action.whileRunning == NewGameWhileAction::Refused;
+    });
+}
+
+bool GameWindow::MayGoOn() const {
+    return !closed_ && !newGamePending_ && (actions_.empty() || actions_.back().serial == serial_);
+}
+
+bool GameWindow::Yield() {
+    if (!MayGoOn()) return false;
+    ++waits_;
+    QCoreApplication::processEvents();
+    --waits_;
+    return AfterWait();
+}
+
+bool GameWindow::Pause(std::chrono::milliseconds duration) {
+    const auto scaled = std::lround(static_cast<double>(duration.count()) * services_.pace);
+    if (scaled <= 0 || !isVisible()) return Yield();
+    if (!MayGoOn()) return false;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    pauses_.push_back(&loop);
+    ++waits_;
+    timer.start(static_cast<int>(std::min<long>(scaled, 60'000)));
+    loop.exec();
+    --waits_;
+    pauses_.erase(std::find(pauses_.begin(), pauses_.end(), &loop));
+    return AfterWait();
+}
+
+void GameWindow::WakePauses() {
+    for (QEventLoop* loop : pauses_) loop->quit();
+}
+
+bool GameWindow::AfterWait() {
+    if (closed_) ReleaseWhenIdle();
+    return MayGoOn();
 }
 
 void GameWindow::ReleaseWhenIdle() {
-    // Deleting the window while one of its handlers waits inside Yield() would pull the model
-    // from under it; the outermost Yield() releases it instead, and the deletion itself runs
-    // once control is back in the main event loop.
-    if (yieldDepth_ > 0 || released_) return;
+    // Deleting the window while one of its handlers waits would pull the model from under it; the
+    // last wait or action to end releases it instead, and the deletion itself runs once control
+    // is back in the main event loop.
+    if (waits_ > 0 || ActionUnderWay() || released_) return;
     released_ = true;
     deleteLater();
 }
@@ -113,6 +213,13 @@ void GameWindow::SaveLevel(int value) {
 
 void GameWindow::SetClientSize(int widthTwips, int heightTwips) {
     client_->setFixedSize(TwipsSize(widthTwips, heightTwips));
+}
+
+QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize) const {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(RenderSvg(ReadResource(resource), logicalSize * ratio));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 }  // namespace tesmira

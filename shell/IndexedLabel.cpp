@@ -1,6 +1,9 @@
 #include "IndexedLabel.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -11,7 +14,23 @@ namespace {
 // distance only, so a quick click on the neighbouring control also arrives as one.
 QPointer<IndexedLabel> lastLeftPress;
 
+constexpr char kDragFormat[] = "application/x-tesmira-control";
+
+IndexedLabel::DragRunner& Runner() {
+    static IndexedLabel::DragRunner runner = [](IndexedLabel&, QDrag& drag) {
+        drag.exec(Qt::MoveAction);
+    };
+    return runner;
+}
+
 }  // namespace
+
+bool IsOwnDrag(const QDropEvent& event) {
+    return event.source() != nullptr && event.mimeData() != nullptr &&
+           event.mimeData()->hasFormat(kDragFormat);
+}
+
+void IndexedLabel::SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
 
 IndexedLabel::IndexedLabel(QWidget* parent, int index) : QLabel(parent), index_(index) {
     setScaledContents(true);
@@ -51,10 +70,25 @@ void IndexedLabel::SetBackground(const QColor& background) {
 
 void IndexedLabel::connectNotify(const QMetaMethod& signal) {
     if (signal == QMetaMethod::fromSignal(&IndexedLabel::MouseMove)) setMouseTracking(true);
+    if (signal == QMetaMethod::fromSignal(&IndexedLabel::DragOver) ||
+        signal == QMetaMethod::fromSignal(&IndexedLabel::DragDrop))
+        setAcceptDrops(true);
 }
 
 void IndexedLabel::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    if (event->button() == Qt::LeftButton && !dragIcon_.isNull()) {
+        auto* mime = new QMimeData;
+        mime->setData(kDragFormat, QByteArray::number(index_));
+        QPointer<QDrag> drag = new QDrag(this);
+        drag->setMimeData(mime);
+        drag->setPixmap(dragIcon_);
+        drag->setHotSpot(QPoint(dragIcon_.width(), dragIcon_.height()) /
+                         (2 * dragIcon_.devicePixelRatio()));
+        Runner()(*this, *drag);
+        if (drag) drag->deleteLater();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         leftPressed_ = true;
         lastLeftPress = this;
@@ -81,6 +115,26 @@ void IndexedLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     leftPressed_ = false;
     emit DblClick(index_);
+}
+
+void IndexedLabel::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void IndexedLabel::dragMoveEvent(QDragMoveEvent* event) {
+    if (!IsOwnDrag(*event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit DragOver(index_);
+}
+
+void IndexedLabel::dropEvent(QDropEvent* event) {
+    if (!IsOwnDrag(*event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit DragDrop(index_, event->position().toPoint());
 }
 
 void IndexedLabel::mouseMoveEvent(QMouseEvent* event) {

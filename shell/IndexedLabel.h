@@ -8,11 +8,19 @@
 // second click on another control is a plain press there. MouseMove
 // turns on mouse tracking as soon as it is connected; a control without a MouseMove handler
 // swallows pointer moves, so the window behind it sees none.
+//
+// Drag and drop: a control given a drag icon starts a drag at a left press ("drag mode
+// automatic"), and takes no MouseDown or Click for that press. A drag of this program passing over
+// a control raises DragOver, dropped on it DragDrop; a control with neither connected lets the
+// drag through to what lies behind it, in the end to the game window's client area.
 #pragma once
 
 #include <QLabel>
 #include <QPixmap>
+#include <functional>
 
+class QDrag;
+class QDropEvent;
 class QMetaMethod;
 
 namespace tesmira {
@@ -37,6 +45,15 @@ public:
     void SetBackground(const QColor& background);
     QColor Background() const { return background_; }
 
+    // Makes a left press start a drag showing `icon`; a null picture makes it a plain control.
+    void SetDragIcon(const QPixmap& icon) { dragIcon_ = icon; }
+    const QPixmap& DragIcon() const { return dragIcon_; }
+
+    // Carries out a drag the control started. The desktop's own by default; window tests, which
+    // cannot run a desktop drag offscreen, put in theirs.
+    using DragRunner = std::function<void(IndexedLabel& source, QDrag& drag)>;
+    static void SetDragRunner(DragRunner runner);
+
 signals:
     void MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -44,9 +61,15 @@ signals:
                    QPoint pos);
     void Click(int index);
     void DblClick(int index);
+    // A drag of this program over the control, and dropped on it at `pos` (pixels, inside it).
+    void DragOver(int index);
+    void DragDrop(int index, QPoint pos);
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -57,6 +80,10 @@ private:
     qint64 pictureKey_ = 0;
     QColor background_;
     bool leftPressed_ = false;
+    QPixmap dragIcon_;
 };
+
+// Whether a drag event carries a drag started by one of this program's controls.
+bool IsOwnDrag(const QDropEvent& event);
 
 }  // namespace tesmira

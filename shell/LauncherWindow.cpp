@@ -31,11 +31,11 @@ constexpr std::array<QPoint, kGameCount> kButtonPlaces = {{{2190, 120},
 
 }  // namespace
 
-Form1::Form1(Services& services, std::array<GameFactory, kGameCount> games)
+Form1::Form1(Services& services, const GameRegistry& games)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       services_(services),
-      games_(std::move(games)) {
+      games_(games) {
     setWindowTitle(QStringLiteral("Tesmira Halvon 1.0"));
     setWindowIcon(services.pictures.LauncherIcon());
     setMouseTracking(true);
@@ -124,13 +124,13 @@ void Form1::Image2_MouseMove(int index) {
     HideEmblems();
     Image3(index).show();
     Image3(index).raise();
-    label1_->setText(LauncherTitle(index));
+    label1_->setText(QString::fromStdString(LauncherTitle(index)));
 }
 
 void Form1::Image2_Click(int index) {
     hide();
     QCoreApplication::processEvents();  // the launcher disappears before the game is built
-    GameWindow* window = games_.at(Slot(index))(services_);
+    GameWindow* window = games_.Build(static_cast<GameId>(index), services_);
     openGame_ = window;
     connect(window, &GameWindow::Closed, this, &QWidget::show);
     window->Open(frameGeometry());

@@ -8,9 +8,10 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <functional>
 
+#include "GameRegistry.h"
 #include "GameTable.h"
+#include "GameWindow.h"
 #include "Services.h"
 
 class QLabel;
@@ -21,14 +22,11 @@ class GameWindow;
 class IndexedLabel;
 class Shape;
 
-// Builds the window of one game; the window runs its own load as it is built.
-using GameFactory = std::function<GameWindow*(Services&)>;
-
 class Form1 : public QWidget {
     Q_OBJECT
 
 public:
-    Form1(Services& services, std::array<GameFactory, kGameCount> games);
+    Form1(Services& services, const GameRegistry& games);
 
     // The start-up sequence; it returns once the About window has been closed, and the caller
     // then shows the launcher.
@@ -65,7 +63,7 @@ private:
     void ShowAbout();
 
     Services& services_;
-    std::array<GameFactory, kGameCount> games_;
+    const GameRegistry& games_;
     std::int16_t lastHover_ = 7;
     Shape* shape1_;  // the ring through the buttons
     Shape* shape2_;  // the square around the ring

@@ -9,12 +9,13 @@
 #include <array>
 #include <vector>
 
+#include "GameTable.h"
+
 namespace tesmira {
 
 class Pictures {
 public:
     static constexpr int kFaceCount = 9;
-    static constexpr int kGameCount = 8;
 
     explicit Pictures(qreal devicePixelRatio = 1.0);
 

@@ -1,6 +1,6 @@
 // What every window gets from the desktop and the program, in one place, so that tests can hand
 // in fakes: message boxes, the shell's open-document call, the settings store, the shared
-// pictures and the source of random generators.
+// pictures, the source of random generators and the pace of the games' paced steps.
 #pragma once
 
 #include <functional>
@@ -21,6 +21,9 @@ struct Services {
     const Pictures& pictures;
     // A fresh generator for a window that loads: clock-seeded in the program, seeded in tests.
     std::function<std::unique_ptr<RandomSource>()> makeRandom;
+    // Scales every paced wait of the games: 1 in the program, 0 in window tests, which then run
+    // their paced steps with one yield each.
+    double pace = 1.0;
 };
 
 }  // namespace tesmira

@@ -94,7 +94,7 @@ std::string SettingsStore::PrintedNumber(std::int16_t value) {
 std::string SettingsStore::FileText(const LevelTable& levels) {
     std::string text;
     for (int i = 0; i < kGameCount; ++i) {
-        text += kSettingsKeys[i];
+        text += kGames[static_cast<std::size_t>(i)].name;
         text += "\r\n";
         text += PrintedNumber(levels[i]);
         text += "\r\n";

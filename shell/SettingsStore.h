@@ -14,16 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "GameTable.h"
+
 namespace tesmira {
 
 class SettingsStore {
 public:
-    static constexpr int kGameCount = 8;
+    // One entry per game of the game table, whose names are the keys, in file order; the keys
+    // are written but ignored when read.
     using LevelTable = std::array<std::int16_t, kGameCount>;
-
-    // The key of each entry, in file order; they are written but ignored when read.
-    static constexpr std::array<std::string_view, kGameCount> kSettingsKeys = {
-        "Fosko", "Celvatine", "Pilune", "Dova", "Sirelo", "Ardix", "Uvo", "Nerla"};
     static constexpr std::string_view kFileName = "Tesmira.ini";
 
     // `executableFolder` is the folder of the running program; a path separator is appended

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "Grid.h"
+
 namespace tesmira {
 namespace {
 
@@ -50,28 +52,15 @@ constexpr std::string_view kTileCodes = "000102030405061112131415162223242526333
 // sixes, which the given double six covers.
 constexpr std::array<int, FoskoPuzzle::kValueCount> kStartCounters = {8, 8, 8, 8, 8, 8, 6};
 
+constexpr Grid kBoard(FoskoPuzzle::kWidth, FoskoPuzzle::kCellCount / FoskoPuzzle::kWidth);
+
 // Directions in the order the generator turns through them: up, right, down, left.
 constexpr int kDirectionCount = 4;
-constexpr std::array<int, kDirectionCount> kSteps = {-FoskoPuzzle::kWidth, 1, FoskoPuzzle::kWidth,
-                                                     -1};
+constexpr std::array<GridStep, kDirectionCount> kDirections = {kUp, kRight, kDown, kLeft};
 
 // The neighbour of `cell` in `direction`, or -1 at the edge of the board.
 int Neighbour(int cell, int direction) {
-    switch (direction) {
-        case 0:
-            if (cell < FoskoPuzzle::kWidth) return -1;
-            break;
-        case 1:
-            if ((cell + 1) % FoskoPuzzle::kWidth == 0) return -1;
-            break;
-        case 2:
-            if (cell >= FoskoPuzzle::kCellCount - FoskoPuzzle::kWidth) return -1;
-            break;
-        default:
-            if (cell % FoskoPuzzle::kWidth == 0) return -1;
-            break;
-    }
-    return cell + kSteps[static_cast<std::size_t>(direction)];
+    return tesmira::Neighbour(kBoard, cell, kDirections[static_cast<std::size_t>(direction)]);
 }
 
 }  // namespace
@@ -174,7 +163,7 @@ void FoskoPuzzle::StartPlay() {
     active_ = true;
 }
 
-CursorState FoskoPuzzle::EvaluatePlacement(int cell, Orientation orientation) const {
+FoskoPuzzle::CursorState FoskoPuzzle::EvaluatePlacement(int cell, Orientation orientation) const {
     if (!OnBoard(cell) || covered_[Index(cell)]) return CursorState::Hidden;
     const int partner = Partner(cell, orientation);
     if (partner >= kCellCount) return CursorState::Hidden;
@@ -185,7 +174,7 @@ CursorState FoskoPuzzle::EvaluatePlacement(int cell, Orientation orientation) co
     return CursorState::Valid;
 }
 
-PlaceOutcome FoskoPuzzle::PlaceDomino(int cell, Orientation orientation) {
+FoskoPuzzle::PlaceOutcome FoskoPuzzle::PlaceDomino(int cell, Orientation orientation) {
     if (!active_ || EvaluatePlacement(cell, orientation) != CursorState::Valid)
         return PlaceOutcome::Ignored;
     const int partner = Partner(cell, orientation);

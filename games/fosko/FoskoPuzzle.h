@@ -22,17 +22,18 @@
 
 namespace tesmira {
 
-// Which neighbour a domino starting at a cell takes: the cell to its right or the one below.
-enum class Orientation { Horizontal, Vertical };
-
-// What the cursor shows at a cell: nothing, a green frame that may be marked, or a red one.
-enum class CursorState { Hidden, Valid, Invalid };
-
-// Ignored: not allowed now (the puzzle is over, or the cursor is not Valid there); nothing changed.
-enum class PlaceOutcome { Placed, TileAlreadyMarked, Solved, Ignored };
-
 class FoskoPuzzle {
 public:
+    // Which neighbour a domino starting at a cell takes: the cell to its right or the one below.
+    enum class Orientation { Horizontal, Vertical };
+
+    // What the cursor shows at a cell: nothing, a green frame that may be marked, or a red one.
+    enum class CursorState { Hidden, Valid, Invalid };
+
+    // Ignored: not allowed now (the puzzle is over, or the cursor is not Valid there); nothing
+    // changed.
+    enum class PlaceOutcome { Placed, TileAlreadyMarked, Solved, Ignored };
+
     static constexpr int kWidth = 10;
     static constexpr int kCellCount = 100;
     static constexpr int kTileCount = 28;

@@ -9,6 +9,9 @@
 namespace tesmira {
 namespace {
 
+using Orientation = FoskoPuzzle::Orientation;
+using PlaceOutcome = FoskoPuzzle::PlaceOutcome;
+
 const QString kDominoTitle = QStringLiteral("Dominó");
 const QString kTileAlreadyMarked = QStringLiteral("Esa ficha ya está marcada.");
 const QString kSolved = QStringLiteral("Lo lograste!");
@@ -61,7 +64,7 @@ QRect SolutionFrameTwips(FoskoPuzzle::Domino domino) {
 }  // namespace
 
 Fosko::Fosko(Services& services)
-    : GameWindow(services, GameId::Fosko), random_(services.makeRandom()), model_(*random_) {
+    : GameWindow(services, kGame), random_(services.makeRandom()), model_(*random_) {
     // The design's controls.
     shape2_ = new Shape(&Client(), Shape::Kind::Rectangle);
     PlaceInTwips(*shape2_, 120, 120, 3015, 3615);
@@ -154,16 +157,11 @@ void Fosko::Form_Load() {
 
 void Fosko::Timer1_Timer() {
     timer1_.stop();
-    NewGame();
+    StartNewGame();
 }
 
 void Fosko::NewGame() {
-    // A second start from inside this one's yields would pull the board from under the running
-    // generation; the running one already gives the player a new game.
-    if (generating_) return;
     timer1_.stop();
-    generating_ = true;
-
     for (IndexedLabel* counter : label1_) counter->hide();
     if (!Yield()) return;
 
@@ -188,13 +186,12 @@ void Fosko::NewGame() {
     PlaceInTwips(given, DominoFrameTwips(*model_.SlotDomino(FoskoPuzzle::kGivenSlot)));
     given.raise();
     given.show();
-    SetCursorSize(Shape1(1));
-    lastHoverCell_ = 0;
+    cursor_.Restart();
+    ShowCursor();
 
     ShowStartCounters();
     label4_->hide();
     for (IndexedLabel* counter : label1_) counter->show();
-    generating_ = false;
     Yield();
 }
 
@@ -210,64 +207,43 @@ bool Fosko::BeforeAttempt() {
 }
 
 void Fosko::Image1_MouseMove(int index) {
-    if (!Playing() || index == lastHoverCell_) return;
-    lastHoverCell_ = static_cast<std::int16_t>(index);
-    Shape& frame = CursorFrame();
-    const CursorState state = model_.EvaluatePlacement(index, model_.CurrentOrientation());
-    if (state == CursorState::Hidden) {
-        frame.hide();
-        return;
-    }
-    frame.SetBorderColor(state == CursorState::Valid ? kValidColour : kInvalidColour);
-    MoveInTwips(frame, CellLeft(index), CellTop(index));
-    frame.raise();
-    frame.show();
+    if (!Playing() || !cursor_.Hover(model_, index)) return;
+    ShowCursor();
 }
 
 void Fosko::Form_MouseMove() {
     if (!Playing()) return;
-    CursorFrame().hide();
-    lastHoverCell_ = 0;
+    cursor_.Leave();
+    ShowCursor();
 }
 
 void Fosko::Image1_MouseDown(int index, Qt::MouseButton button) {
     if (!Playing()) return;
-    // An open menu swallows the moves that brought the pointer here, and the press that closes it
-    // still reaches the cell: catch up with the hover first, so that a cursor standing on another
-    // cell is never turned or clicked from here.
-    if (!CursorFrame().isHidden() && index != lastHoverCell_) Image1_MouseMove(index);
+    // An open menu swallows the moves that brought the pointer here, and a press may come with no
+    // move before it at all: catch up with the hover first, so that the cursor is never turned or
+    // marked from another cell than the one pressed.
+    if (index != cursor_.LastHoverCell()) Image1_MouseMove(index);
     if (button == Qt::RightButton) {
-        TurnCursor(index);
+        cursor_.Turn(model_, index);
+        ShowCursor();
         return;
     }
-    const Shape& frame = CursorFrame();
-    if (frame.isHidden()) {
+    if (!cursor_.Shown()) {
         TakeBackDomino(index);
-    } else if (frame.BorderColor() == kValidColour) {
+    } else if (cursor_.Valid()) {
         MarkDomino(index);
     }
 }
 
-void Fosko::TurnCursor(int cell) {
-    const Orientation turned = model_.CurrentOrientation() == Orientation::Horizontal
-                                   ? Orientation::Vertical
-                                   : Orientation::Horizontal;
-    model_.SetOrientation(turned);
+void Fosko::ShowCursor() {
     Shape& frame = CursorFrame();
     SetCursorSize(frame);
-
-    const int partner = FoskoPuzzle::Partner(cell, turned);
-    if (partner >= FoskoPuzzle::kCellCount) {
+    frame.SetBorderColor(cursor_.Valid() ? kValidColour : kInvalidColour);
+    if (!cursor_.Shown()) {
         frame.hide();
         return;
     }
-    // Over a marked domino the cursor turns unseen.
-    if (model_.Covered(cell)) return;
-    const CursorState state = model_.EvaluatePlacement(cell, turned);
-    frame.SetBorderColor(state == CursorState::Invalid ? kInvalidColour : kValidColour);
-    // With the partner covered the frame turns red where it is.
-    if (model_.Covered(partner)) return;
-    MoveInTwips(frame, CellLeft(cell), CellTop(cell));
+    MoveInTwips(frame, CellLeft(cursor_.Cell()), CellTop(cursor_.Cell()));
     frame.raise();
     frame.show();
 }
@@ -288,16 +264,13 @@ void Fosko::MarkDomino(int cell) {
     Shape& placed = Shape1(slot);
     placed.SetBorderColor(kPlacedColour);
     PlaceInTwips(placed, DominoFrameTwips(domino));
-    lastHoverCell_ = kNoHoverCell;
+    cursor_.Marked();
 
     if (outcome == PlaceOutcome::Solved) {
         Tell(kSolved, MessageIcon::Information, kDominoTitle);
         return;
     }
-    Shape& next = CursorFrame();
-    SetCursorSize(next);
-    next.SetBorderColor(kValidColour);
-    next.hide();
+    ShowCursor();
 }
 
 void Fosko::TakeBackDomino(int cell) {
@@ -309,13 +282,12 @@ void Fosko::TakeBackDomino(int cell) {
     Shape1(*slot).hide();
     ShowCounter(model_.Value(domino->first));
     ShowCounter(model_.Value(domino->second));
-    lastHoverCell_ = kNoHoverCell;
+    cursor_.TakenBack();
 }
 
 void Fosko::MnuNew_Click() {
-    if (generating_) return;
     if (model_.Active() && !Confirm(kNewGameQuestion, kDominoTitle)) return;
-    NewGame();
+    StartNewGame();
 }
 
 void Fosko::MnuReset_Click() {
@@ -327,8 +299,8 @@ void Fosko::MnuReset_Click() {
         Shape1(slot).hide();
         Shape1(slot).SetBorderColor(kValidColour);
     }
-    SetCursorSize(Shape1(1));
-    lastHoverCell_ = 0;
+    cursor_.Restart();
+    ShowCursor();
 }
 
 void Fosko::MnuSolut_Click() {

@@ -3,9 +3,9 @@
 // dominoes marked, the given double six, the two-cell cursor and, on request, the solution.
 //
 // The first puzzle is generated on a one-shot timer, so the window is on screen before the work
-// starts. Generation yields to the event loop once per attempt; meanwhile the board ignores the
-// mouse, "Nuevo" (or a stray tick) does not start a second generation inside the first, and a
-// window closed meanwhile abandons the generation and touches nothing more.
+// starts. Generation is the frame's guarded action and yields once per attempt; meanwhile the
+// board ignores the mouse, "Nuevo" stops it and starts the generation again once it has unwound,
+// and a window closed meanwhile abandons it and touches nothing more.
 #pragma once
 
 #include <QTimer>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "FoskoCursor.h"
 #include "FoskoPuzzle.h"
 #include "GameWindow.h"
 #include "OptionButtons.h"
@@ -26,9 +27,7 @@ class Fosko : public GameWindow {
     Q_OBJECT
 
 public:
-    // LastHoverCell after a domino was marked or taken back: no cell, so the next move over any
-    // cell evaluates the cursor again.
-    static constexpr std::int16_t kNoHoverCell = 150;
+    static constexpr GameId kGame = GameId::Fosko;
 
     explicit Fosko(Services& services);
     ~Fosko() override;
@@ -44,11 +43,11 @@ public:
     Shape& Shape3(int tile) const { return *shape3_.at(Slot(tile)); }
     const OptionButtons& Option1() const { return *option1_; }
     const QTimer& Timer1() const { return timer1_; }
-    std::int16_t LastHoverCell() const { return lastHoverCell_; }
-    // True from the start of NewGame until its new board is shown.
-    bool Generating() const { return generating_; }
+    const FoskoCursor& Cursor() const { return cursor_; }
+    std::int16_t LastHoverCell() const { return cursor_.LastHoverCell(); }
 
 protected:
+    void NewGame() override;
     void MnuNew_Click() override;
     void MnuReset_Click() override;
     void MnuSolut_Click() override;
@@ -60,25 +59,24 @@ private:
 
     void Form_Load();
     void Timer1_Timer();
-    void NewGame();
     bool BeforeAttempt();
     void Image1_MouseMove(int index);
     void Image1_MouseDown(int index, Qt::MouseButton button);
-    void TurnCursor(int cell);
     void MarkDomino(int cell);
     void TakeBackDomino(int cell);
 
     // Board events count only while a puzzle is in play and no new one is being made.
-    bool Playing() const { return model_.Active() && !generating_; }
+    bool Playing() const { return model_.Active() && !ActionUnderWay(); }
     Shape& CursorFrame() const { return Shape1(model_.CursorSlot()); }
     void SetCursorSize(Shape& frame) const;
+    // Draws the cursor frame as Cursor() stands.
+    void ShowCursor();
     void ShowCounter(int value);
     void ShowStartCounters();
 
     std::unique_ptr<RandomSource> random_;
     FoskoPuzzle model_;
-    std::int16_t lastHoverCell_ = 0;
-    bool generating_ = false;
+    FoskoCursor cursor_;
 
     Shape* shape2_;                                                 // the black panel behind it all
     std::array<IndexedLabel*, FoskoPuzzle::kCellCount> image1_{};   // board cells, by cell number

@@ -36,7 +36,6 @@ int PiluneBoard::FilledCount(int difficulty) {
 
 void PiluneBoard::NewPuzzle(int difficulty) {
     const int count = FilledCount(difficulty);
-    ++puzzleNumber_;
     active_ = false;
     attempts_ = 0;
     // Blind placement; a pattern with a line of more than five runs is thrown away whole.
@@ -60,7 +59,6 @@ bool PiluneBoard::LoadPattern(const std::vector<std::string>& rows) {
         if (row.size() != static_cast<std::size_t>(kSide)) return false;
         if (row.find_first_not_of("#.") != std::string::npos) return false;
     }
-    ++puzzleNumber_;
     for (int cell = 0; cell < kCellCount; ++cell)
         filled_[static_cast<std::size_t>(cell)] =
             rows[static_cast<std::size_t>(RowOf(cell))][static_cast<std::size_t>(ColumnOf(cell))] ==
@@ -152,6 +150,11 @@ PiluneBoard::MarkOutcome PiluneBoard::MarkCell(int cell, Claim claim) {
     return MarkOutcome::Marked;
 }
 
+bool PiluneBoard::HasMarks() const {
+    return std::any_of(marks_.begin(), marks_.end(),
+                       [](Mark mark) { return mark != Mark::Unmarked; });
+}
+
 PiluneBoard::RangeResult PiluneBoard::MarkRange(int first, int second, Claim claim,
                                                 const MarkObserver& observer) {
     if (!IsCell(first) || !IsCell(second)) return {RangeOutcome::Ignored, -1};
@@ -165,14 +168,12 @@ PiluneBoard::RangeResult PiluneBoard::MarkRange(int first, int second, Claim cla
     }
     const int lo = std::min(first, second);
     const int hi = std::max(first, second);
-    const std::uint64_t puzzle = puzzleNumber_;
     RangeResult result{RangeOutcome::Ignored, -1};
     for (int cell = lo; cell <= hi && active_; cell += step) {
         if (MarkOf(cell) != Mark::Unmarked) continue;
         const MarkOutcome outcome = MarkCell(cell, claim);
         result = {AsRangeOutcome(outcome), cell};
         if (observer && !observer(cell, outcome)) break;
-        if (puzzleNumber_ != puzzle) break;
     }
     return result;
 }

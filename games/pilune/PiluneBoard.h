@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Grid.h"
 #include "RandomSource.h"
 
 namespace tesmira {
@@ -32,7 +33,7 @@ public:
     };
 
     // Called after each cell a run marks, before the walk goes on; returning false stops the walk
-    // there (the caller has gone away or started another game).
+    // there (the caller has gone away or another game was asked for).
     using MarkObserver = std::function<bool(int cell, MarkOutcome outcome)>;
 
     explicit PiluneBoard(RandomSource& random);
@@ -51,6 +52,8 @@ public:
 
     bool IsFilled(int cell) const;
     Mark MarkOf(int cell) const;
+    // Whether any cell of this puzzle has been claimed.
+    bool HasMarks() const;
     bool IsActive() const { return active_; }
     // How many patterns the last NewPuzzle drew before one kept to five runs a line.
     long long Attempts() const { return attempts_; }
@@ -60,8 +63,7 @@ public:
 
     // The same claim on the straight run between two cells of one row or one column, walked from
     // the lower cell number to the higher whatever the order of the corners. Marked cells are
-    // skipped; the walk stops when the game ends, and also when a new puzzle was started from the
-    // observer, so that a run never marks cells of another puzzle.
+    // skipped; the walk stops when the game ends or the observer says so.
     RangeResult MarkRange(int first, int second, Claim claim, const MarkObserver& observer = {});
 
     // Test setup: loads a fixed pattern instead of a random one, 15 rows of 15 characters with '#'
@@ -74,9 +76,10 @@ public:
     // marked filled, 'x' marked empty; each row followed by its clue text.
     std::string ToText() const;
 
-    static int CellOf(int row, int column) { return row * kSide + column; }
-    static int RowOf(int cell) { return cell / kSide; }
-    static int ColumnOf(int cell) { return cell % kSide; }
+    static constexpr Grid kGrid{kSide, kSide};
+    static int CellOf(int row, int column) { return kGrid.Cell(row, column); }
+    static int RowOf(int cell) { return kGrid.Row(cell); }
+    static int ColumnOf(int cell) { return kGrid.Column(cell); }
     static bool IsCell(int cell) { return cell >= 0 && cell < kCellCount; }
 
 private:
@@ -99,7 +102,6 @@ private:
     int correctMarks_ = 0;
     bool active_ = false;
     long long attempts_ = 0;
-    std::uint64_t puzzleNumber_ = 0;  // counts puzzles, so a run notices being overtaken
 };
 
 }  // namespace tesmira

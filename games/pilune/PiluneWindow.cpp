@@ -49,7 +49,7 @@ QString ColumnCaption(const std::string& clue) {
 }  // namespace
 
 Pilune::Pilune(Services& services)
-    : GameWindow(services, GameId::Pilune),
+    : GameWindow(services, kGame),
       random_(services.makeRandom()),
       board_(std::make_unique<Board>(*random_)) {
     QWidget& client = Client();
@@ -124,11 +124,10 @@ Pilune::~Pilune() = default;
 void Pilune::Form_Load() {
     // A damaged settings file may hold any value; Select keeps "Medio" then.
     option1_->Select(StoredLevel());
-    NewGame();
+    StartNewGame();
 }
 
 void Pilune::NewGame() {
-    ++gameNumber_;
     const int difficulty = option1_->Selected();
     SaveLevel(difficulty);
     board_->NewPuzzle(difficulty);
@@ -142,51 +141,52 @@ void Pilune::NewGame() {
 
     lastHoverCell_ = 1000;
     shape1_->hide();
-    rangePending_ = false;
+    DropCorner();
+}
+
+void Pilune::DropCorner() {
+    corner_.Drop();
     shape2_->hide();
 }
 
 void Pilune::Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                               QPoint) {
     // A run being drawn takes no other press: neither a second run nor a mark in between.
-    if (runUnderWay_) return;
-    if (!board_->IsActive() || !Image1(index).Shows(services().pictures.Blank())) return;
+    if (ActionUnderWay()) return;
+    if (!board_->IsActive() || board_->MarkOf(index) != Board::Mark::Unmarked) return;
     const Board::Claim claim =
         button == Qt::LeftButton ? Board::Claim::Filled : Board::Claim::Empty;
 
-    if (!AnyModifier(modifiers)) {
-        // A corner picked before is dropped. Done before the mark, whose yield may already let
-        // the player pick a new one.
-        rangePending_ = false;
-        shape2_->hide();
-        ShowOutcome(index, board_->MarkCell(index, claim));
-        return;
+    const PiluneCorner::Press press = corner_.OnPress(index, AnyModifier(modifiers));
+    switch (press.action) {
+        case PiluneCorner::Action::MarkCell:
+            // A corner picked before is dropped. Done before the mark, whose yield may already
+            // let the player pick a new one.
+            shape2_->hide();
+            RunAction([&] { ShowOutcome(index, board_->MarkCell(index, claim)); });
+            return;
+        case PiluneCorner::Action::PickCorner:
+            shape2_->setGeometry(Image1(index).geometry());
+            shape2_->raise();
+            shape2_->show();
+            return;
+        case PiluneCorner::Action::MarkRun:
+            break;
     }
 
-    if (!rangePending_) {
-        rangePending_ = true;
-        rangeStart_ = static_cast<std::int16_t>(index);
-        shape2_->setGeometry(Image1(index).geometry());
-        shape2_->raise();
-        shape2_->show();
-        return;
-    }
-
-    const std::uint64_t game = gameNumber_;
-    runUnderWay_ = true;
-    const Board::RangeResult result = board_->MarkRange(
-        rangeStart_, index, claim,
-        [this](int cell, Board::MarkOutcome outcome) { return ShowOutcome(cell, outcome); });
-    runUnderWay_ = false;
-    // Closed or replaced meanwhile: what follows belongs to a game that is gone.
-    if (IsClosed() || game != gameNumber_) return;
-    if (result.outcome == Board::RangeOutcome::NotInLine) {
-        Tell(kNotInLine, MessageIcon::Exclamation);
-    } else if (!board_->IsActive()) {
-        return;  // the run ended the game: its corner stays shown until the next game
-    }
-    rangePending_ = false;
-    shape2_->hide();
+    RunAction([&] {
+        const Board::RangeResult result = board_->MarkRange(
+            press.first, press.second, claim,
+            [this](int cell, Board::MarkOutcome outcome) { return ShowOutcome(cell, outcome); });
+        // Closed or replaced meanwhile: what follows belongs to a game that is gone.
+        if (Interrupted()) return;
+        if (result.outcome == Board::RangeOutcome::NotInLine) {
+            Tell(kNotInLine, MessageIcon::Exclamation);
+        } else if (!board_->IsActive()) {
+            return;  // the run ended the game: its corner stays shown until the next game
+        }
+        DropCorner();
+    });
 }
 
 bool Pilune::ShowOutcome(int cell, Board::MarkOutcome outcome) {
@@ -214,8 +214,7 @@ bool Pilune::ShowOutcome(int cell, Board::MarkOutcome outcome) {
             break;
     }
     // Let the cell be drawn before the next one of a run.
-    const std::uint64_t game = gameNumber_;
-    return Yield() && game == gameNumber_;
+    return Yield();
 }
 
 void Pilune::ShowMark(int cell) {
@@ -249,11 +248,8 @@ void Pilune::Image1_MouseMove(int index, Qt::MouseButtons, Qt::KeyboardModifiers
 }
 
 void Pilune::MnuNew_Click() {
-    bool untouched = true;
-    for (const IndexedLabel* image : image1_)
-        untouched = untouched && image->Shows(services().pictures.Blank());
-    if (!untouched && board_->IsActive() && !Confirm(kNewGameQuestion)) return;
-    NewGame();
+    if (board_->HasMarks() && board_->IsActive() && !Confirm(kNewGameQuestion)) return;
+    StartNewGame();
 }
 
 }  // namespace tesmira

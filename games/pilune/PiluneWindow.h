@@ -13,6 +13,7 @@
 
 #include "GameWindow.h"
 #include "PiluneBoard.h"
+#include "PiluneCorner.h"
 
 namespace tesmira {
 
@@ -25,6 +26,8 @@ class Pilune : public GameWindow {
     Q_OBJECT
 
 public:
+    static constexpr GameId kGame = GameId::Pilune;
+
     explicit Pilune(Services& services);
     ~Pilune() override;
 
@@ -38,28 +41,27 @@ public:
     const Shape& Shape2() const { return *shape2_; }
     OptionButtons& Option1() const { return *option1_; }
     std::int16_t LastHoverCell() const { return lastHoverCell_; }
-    bool RangePending() const { return rangePending_; }
-    std::int16_t RangeStart() const { return rangeStart_; }
-    // True while a run is being drawn.
-    bool RunUnderWay() const { return runUnderWay_; }
+    bool RangePending() const { return corner_.Pending(); }
+    std::int16_t RangeStart() const { return corner_.Cell(); }
 
 protected:
+    void NewGame() override;
     void MnuNew_Click() override;
 
 private:
     static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
 
     void Form_Load();
-    void NewGame();
     void Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                           QPoint pos);
     void Image1_MouseMove(int index, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                           QPoint pos);
     // Shows one mark's outcome; after a right mark it yields once. False when the caller must
-    // stop: the game is over, the window was closed, or another game was started meanwhile.
+    // stop: the game is over, the window was closed, or another game was asked for meanwhile.
     bool ShowOutcome(int cell, PiluneBoard::MarkOutcome outcome);
     void ShowMark(int cell);
     void ClearHighlight();
+    void DropCorner();
 
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<PiluneBoard> board_;
@@ -72,11 +74,7 @@ private:
     std::unique_ptr<OptionButtons> option1_;  // "Fácil", "Medio", "Difícil"
 
     std::int16_t lastHoverCell_ = 1000;  // 1000: no cell's clues are lit
-    bool rangePending_ = false;
-    std::int16_t rangeStart_ = 0;
-    // Counts games, so that a mark that yielded can tell the game was replaced meanwhile.
-    std::uint64_t gameNumber_ = 0;
-    bool runUnderWay_ = false;
+    PiluneCorner corner_;
 };
 
 }  // namespace tesmira

@@ -4,6 +4,8 @@
 // animation read as tiles dropping and columns sliding, so the steps themselves are the rules here.
 #include "UvoBoard.h"
 
+#include "Grid.h"
+
 namespace tesmira {
 namespace {
 
@@ -14,16 +16,16 @@ struct Neighbours {
     int count = 0;
 };
 
+constexpr Grid kBoard(UvoBoard::kColumns, UvoBoard::kRows);
+constexpr std::array<GridStep, 4> kDirections = {kUp, kDown, kLeft, kRight};
+
 Neighbours NeighboursOf(int cell) {
-    constexpr int w = UvoBoard::kColumns;
     Neighbours n;
-    auto add = [&n](int neighbour) {
-        n.cells[static_cast<std::size_t>(n.count++)] = static_cast<std::int16_t>(neighbour);
-    };
-    if (cell >= w) add(cell - w);
-    if (cell < UvoBoard::kCellCount - w) add(cell + w);
-    if (cell % w != 0) add(cell - 1);
-    if ((cell + 1) % w != 0) add(cell + 1);
+    for (const GridStep step : kDirections) {
+        const int neighbour = Neighbour(kBoard, cell, step);
+        if (neighbour != Grid::kOffBoard)
+            n.cells[static_cast<std::size_t>(n.count++)] = static_cast<std::int16_t>(neighbour);
+    }
     return n;
 }
 
@@ -38,6 +40,7 @@ bool UvoBoard::Write(int cell, std::int16_t value, Step step) {
 
 void UvoBoard::Deal(int colours) {
     active_ = false;  // a half-dealt board is no game
+    moved_ = false;
     for (int cell = 0; cell < kCellCount; ++cell) {
         const auto value = static_cast<std::int16_t>(random_.Below(colours) + 1);
         if (!Write(cell, value, Step::Deal)) return;
@@ -134,6 +137,7 @@ UvoBoard::PlayOutcome UvoBoard::Play(int cell) {
     };
     if (!Search(cell, group)) return interrupted();
     if (group.size() < 2) return PlayOutcome::NoMove;
+    moved_ = true;
 
     for (const std::int16_t member : group)
         if (!Write(member, 0, Step::Remove)) return interrupted();
@@ -157,6 +161,7 @@ UvoBoard::PlayOutcome UvoBoard::Play(int cell) {
 void UvoBoard::Arrange(const std::array<std::int16_t, kCellCount>& cells) {
     cells_ = cells;
     active_ = true;
+    moved_ = false;
 }
 
 std::string UvoBoard::ToText() const {

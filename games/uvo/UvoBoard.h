@@ -68,6 +68,8 @@ public:
 
     std::int16_t ValueAt(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
     bool IsActive() const { return active_; }
+    // Whether a group has been removed since the last deal.
+    bool HasMoved() const { return moved_; }
 
     // The region of `cell`'s colour connected to it, in breadth-first order from `cell`; empty for
     // an empty cell. The board is not changed.
@@ -99,6 +101,7 @@ private:
     std::array<std::int16_t, kCellCount> work_{};  // the search's copy, emptied as it goes
     std::vector<std::int16_t> queue_;
     bool active_ = false;
+    bool moved_ = false;
     ChangeObserver changeObserver_;
     SearchObserver searchObserver_;
 };

@@ -1,10 +1,10 @@
 // Uvo's window at work: the tiles built at load, the marking under the pointer, a click played
 // through the model with every reported write drawn as it happens, and "Nuevo". Long actions run
-// inside RunAction, so that a new game asked for during one starts only once it has unwound.
+// as the frame's guarded actions, so that a new game asked for during one starts only once it has
+// unwound.
 #include "UvoWindow.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 #include "IndexedLabel.h"
@@ -20,8 +20,7 @@ constexpr int kColoursOfLevel[] = {3, 4, 5};
 
 }  // namespace
 
-Uvo::Uvo(Services& services)
-    : GameWindow(services, GameId::Uvo), label1_(new IndexedLabel(&Client())) {
+Uvo::Uvo(Services& services) : GameWindow(services, kGame), label1_(new IndexedLabel(&Client())) {
     label1_->SetColours(Qt::black, Qt::black);
     label1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label1_->setLineWidth(1);
@@ -68,28 +67,15 @@ void Uvo::Form_Load() {
     board_ = std::make_unique<UvoBoard>(*random_);
     board_->SetChangeObserver(
         [this](const UvoBoard::CellChange& change) { return ShowChange(change); });
-    board_->SetSearchObserver([this](std::int16_t) { return Pause(); });
-    busy_ = false;
-    RunAction([this] { NewGame(); });
-}
-
-void Uvo::RunAction(const std::function<void()>& action) {
-    actionUnderWay_ = true;
-    action();
-    while (newGameRequested_ && !IsClosed()) {
-        newGameRequested_ = false;
-        NewGame();
-    }
-    actionUnderWay_ = false;
+    board_->SetSearchObserver([this](std::int16_t) { return Yield(); });
+    StartNewGame();
 }
 
 void Uvo::NewGame() {
     const int level = option1_->Selected();
     SaveLevel(level);
-    busy_ = true;
     board_->Deal(kColoursOfLevel[level]);
     if (Interrupted()) return;
-    busy_ = false;
     RefreshTiles();
 }
 
@@ -111,35 +97,19 @@ void Uvo::ShowCell(int cell, std::int16_t value) {
     tile.show();
 }
 
-bool Uvo::Pause() { return Yield() && !newGameRequested_; }
-
-bool Uvo::PacedPause(std::chrono::microseconds pace) {
-    if (!Pause()) return false;
-    // A window still loading, or hidden, shows nothing worth waiting for.
-    if (pace.count() <= 0 || !isVisible()) return true;
-    // Yields again until the step has been on screen long enough, so events stay live meanwhile.
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(pace).count();
-    while (paceClock_.isValid() && paceClock_.nsecsElapsed() < nanoseconds) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-        if (!Pause()) return false;
-    }
-    paceClock_.start();
-    return true;
-}
-
-std::chrono::microseconds Uvo::RowPace() const {
+std::chrono::milliseconds Uvo::RowPace() const {
     // A fall has at most one row step that moves tiles for each removed tile.
-    return std::min(pace_.fallenRow, pace_.fallBudget / std::max(1, removedTiles_));
+    return std::min(kFallenRowPace, kFallBudget / std::max(1, removedTiles_));
 }
 
 bool Uvo::ShowChange(const UvoBoard::CellChange& change) {
     ShowCell(change.cell, change.value);
     switch (change.step) {
         case UvoBoard::Step::Deal:
-            return PacedPause(pace_.dealtTile);
+            return Pause(kDealtTilePace);
         case UvoBoard::Step::Remove:
             ++removedTiles_;
-            return Pause();
+            return Yield();
         case UvoBoard::Step::FallFill:
             shiftMoved_ = shiftMoved_ || change.value != 0;
             return true;
@@ -147,9 +117,9 @@ bool Uvo::ShowChange(const UvoBoard::CellChange& change) {
             // A shift ends by emptying the top cell of its column. One that moved tiles is a row
             // of the fall and stays a moment; the many that copy empty cells over empty cells
             // change nothing on screen.
-            if (change.cell >= UvoBoard::kColumns) return Pause();
-            if (!std::exchange(shiftMoved_, false)) return Pause();
-            return PacedPause(RowPace());
+            if (change.cell >= UvoBoard::kColumns) return Yield();
+            if (!std::exchange(shiftMoved_, false)) return Yield();
+            return Pause(RowPace());
         case UvoBoard::Step::CloseFill:
         case UvoBoard::Step::CloseEmpty:
             return true;  // the columns close up in one go
@@ -158,12 +128,8 @@ bool Uvo::ShowChange(const UvoBoard::CellChange& change) {
 }
 
 void Uvo::Image2_MouseMove(int index) {
-    if (!board_->IsActive() || busy_) return;
-    busy_ = true;
-    if (std::find(hoverGroup_.begin(), hoverGroup_.end(), index) != hoverGroup_.end()) {
-        busy_ = false;
-        return;
-    }
+    if (Busy()) return;
+    if (std::find(hoverGroup_.begin(), hoverGroup_.end(), index) != hoverGroup_.end()) return;
     RunAction([this, index] {
         RefreshTiles();
         hoverGroup_ = board_->GroupOf(index);
@@ -171,57 +137,38 @@ void Uvo::Image2_MouseMove(int index) {
         if (hoverGroup_.size() >= 2)
             for (const std::int16_t cell : hoverGroup_)
                 image2_[Slot(cell)]->SetPicture(services().pictures.Ekis());
-        busy_ = false;
     });
 }
 
 void Uvo::Image2_Click(int index) {
-    if (!board_->IsActive() || busy_) return;
-    busy_ = true;
+    if (Busy()) return;
     RunAction([this, index] {
         removedTiles_ = 0;
         shiftMoved_ = false;
         const UvoBoard::PlayOutcome outcome = board_->Play(index);
         if (outcome == UvoBoard::PlayOutcome::Interrupted || Interrupted()) return;
-        if (outcome == UvoBoard::PlayOutcome::NoMove) {
-            busy_ = false;
-            return;
-        }
+        if (outcome == UvoBoard::PlayOutcome::NoMove) return;
         RefreshTiles();
-        switch (outcome) {
-            case UvoBoard::PlayOutcome::Cleared:
-                Tell(QStringLiteral("Muy bien!"), MessageIcon::Information);
-                break;  // Busy stays set: the board is dead until the next game
-            case UvoBoard::PlayOutcome::Stuck:
-                Tell(QStringLiteral("Se acabó!!"), MessageIcon::Exclamation);
-                break;
-            default:
-                busy_ = false;
-                break;
+        // After either message the game is over, and Busy keeps the board dead until the next.
+        if (outcome == UvoBoard::PlayOutcome::Cleared) {
+            Tell(QStringLiteral("Muy bien!"), MessageIcon::Information);
+        } else if (outcome == UvoBoard::PlayOutcome::Stuck) {
+            Tell(QStringLiteral("Se acabó!!"), MessageIcon::Exclamation);
         }
     });
 }
 
 void Uvo::Label1_MouseMove() {
-    if (!busy_) RefreshTiles();
+    if (!Busy()) RefreshTiles();
 }
 
 void Uvo::Form_MouseMove() {
-    if (!busy_) RefreshTiles();
-}
-
-bool Uvo::AnyTileHidden() const {
-    return std::any_of(image2_.begin(), image2_.end(),
-                       [](const IndexedLabel* tile) { return tile->isHidden(); });
+    if (!Busy()) RefreshTiles();
 }
 
 void Uvo::MnuNew_Click() {
-    if (board_->IsActive() && AnyTileHidden() && !Confirm(kNewGameQuestion)) return;
-    if (actionUnderWay_) {
-        newGameRequested_ = true;  // the action stops at its next step and RunAction deals
-        return;
-    }
-    RunAction([this] { NewGame(); });
+    if (board_->IsActive() && board_->HasMoved() && !Confirm(kNewGameQuestion)) return;
+    StartNewGame();
 }
 
 }  // namespace tesmira

@@ -7,6 +7,7 @@
 #include "Mouse.h"
 #include "OptionButtons.h"
 #include "Shape.h"
+#include "TestServices.h"
 #include "Twips.h"
 
 namespace tesmira {
@@ -77,6 +78,30 @@ TEST_F(IndexedLabelTest, TheSecondPressOfADoubleClickIsOnlyADoubleClick) {
     QTest::mouseRelease(&neighbour, Qt::LeftButton);
     EXPECT_EQ(neighbourDowns.count(), 1);
     EXPECT_EQ(neighbourClicks.count(), 1);
+}
+
+TEST_F(IndexedLabelTest, WithADragIconALeftPressStartsADragInsteadOfAClick) {
+    QSignalSpy downs(&label, &IndexedLabel::MouseDown);
+    QSignalSpy clicks(&label, &IndexedLabel::Click);
+    QPixmap icon(16, 16);
+    icon.fill(Qt::green);
+    label.SetDragIcon(icon);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(LastDragSource(), &label);
+    EXPECT_EQ(downs.count(), 0);
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(&label, Qt::RightButton);
+    EXPECT_EQ(downs.count(), 1) << "other buttons press as on any control";
+
+    label.SetDragIcon(QPixmap());
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(IndexedLabelTest, OnlyAControlThatHandlesDropsTakesThem) {
+    EXPECT_FALSE(label.acceptDrops()) << "a drop passes through to what lies behind";
+    QObject::connect(&label, &IndexedLabel::DragDrop, [](int, QPoint) {});
+    EXPECT_TRUE(label.acceptDrops());
 }
 
 TEST(IndexedLabel, PointerMovesReachTheHandlerOrNobody) {

@@ -14,14 +14,8 @@
 namespace tesmira {
 namespace {
 
-std::array<GameFactory, kGameCount> Frames() {
-    std::array<GameFactory, kGameCount> games;
-    for (int i = 0; i < kGameCount; ++i)
-        games[static_cast<std::size_t>(i)] = [i](Services& services) {
-            return new GameWindow(services, static_cast<GameId>(i));
-        };
-    return games;
-}
+// No game registered: every button opens the bare frame of its game.
+const GameRegistry kFrames;
 
 // Clicks the splash away as soon as the launcher's load shows it.
 void CloseSplashWhenItOpens() {
@@ -57,7 +51,7 @@ protected:
     }
     void ExpectShowing(int game) const {
         EXPECT_EQ(EmblemsShown(), std::vector<int>{game});
-        EXPECT_EQ(launcher.Label1().text(), LauncherTitle(game));
+        EXPECT_EQ(launcher.Label1().text(), QString::fromStdString(LauncherTitle(game)));
         EXPECT_EQ(launcher.LastHover(), game);
     }
     void ExpectNothingShown() const {
@@ -66,12 +60,12 @@ protected:
     }
 
     TestServices services;
-    Form1 launcher{services.Get(), Frames()};
+    Form1 launcher{services.Get(), kFrames};
 };
 
 TEST(LauncherStartUp, TheSplashComesBeforeTheLauncherAndTheSettingsAreWritten) {
     TestServices services;
-    Form1 launcher(services.Get(), Frames());
+    Form1 launcher(services.Get(), kFrames);
     bool launcherHiddenDuringSplash = false;
     WhenModalOpens([&](QWidget& modal) {
         launcherHiddenDuringSplash = !launcher.isVisible();

@@ -38,7 +38,7 @@ TEST(Pictures, EveryPictureRendersAtItsSizeAndIsNotBlank) {
         EXPECT_EQ(pictures.Face(i).size(), QSize(17, 17));
     EXPECT_EQ(pictures.Blank().size(), QSize(17, 17));
     EXPECT_EQ(pictures.Ekis().size(), QSize(17, 17));
-    for (int game = 0; game < Pictures::kGameCount; ++game) {
+    for (int game = 0; game < kGameCount; ++game) {
         EXPECT_EQ(pictures.GameButton(game).size(), QSize(42, 42));
         EXPECT_EQ(pictures.GameEmblem(game).size(), QSize(150, 150));
         EXPECT_FALSE(pictures.GameIcon(game).pixmap(32, 32).isNull());
@@ -67,8 +67,8 @@ TEST(Pictures, FacesCarryTheirExactColours) {
 
 TEST(Pictures, TheGameSymbolsDifferFromOneAnother) {
     const Pictures& pictures = TestPictures();
-    for (int a = 0; a < Pictures::kGameCount; ++a)
-        for (int b = a + 1; b < Pictures::kGameCount; ++b) {
+    for (int a = 0; a < kGameCount; ++a)
+        for (int b = a + 1; b < kGameCount; ++b) {
             EXPECT_NE(pictures.GameButton(a).toImage(), pictures.GameButton(b).toImage());
             EXPECT_NE(pictures.GameEmblem(a).toImage(), pictures.GameEmblem(b).toImage());
         }

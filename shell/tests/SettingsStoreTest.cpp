@@ -82,7 +82,7 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesARoundTripToTheNextRun) {
     {
         SettingsStore store(Folder());
         store.LoadLevels();
-        for (int i = 0; i < SettingsStore::kGameCount; ++i)
+        for (int i = 0; i < kGameCount; ++i)
             store.SaveLevel(values[i], static_cast<std::int16_t>(i));
     }
     SettingsStore nextRun(Folder());

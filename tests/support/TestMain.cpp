@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Fonts.h"
+#include "TestServices.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     tesmira::InstallFontSubstitutions();
+    tesmira::RecordDragsInsteadOfRunningThem();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

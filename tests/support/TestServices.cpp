@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "IndexedLabel.h"
 #include "RandomSource.h"
 
 namespace tesmira {
@@ -15,8 +16,12 @@ const Pictures& TestPictures() {
 TestServices::TestServices(std::uint64_t seed)
     : settings_(folder_.path().toStdString()),
       nextSeed_(seed),
-      services_{settings_, dialogs, shell, TestPictures(),
-                [this] { return std::make_unique<ClockRandom>(nextSeed_++); }} {}
+      services_{settings_,
+                dialogs,
+                shell,
+                TestPictures(),
+                [this] { return std::make_unique<ClockRandom>(nextSeed_++); },
+                0.0} {}
 
 std::string TestServices::SettingsFileText() const {
     QFile file(QString::fromStdString(settings_.FilePath()));
@@ -32,6 +37,16 @@ void TestServices::LoadSettingsFile(const std::string& text) {
     }
     settings_.LoadLevels();
 }
+
+namespace {
+QPointer<IndexedLabel> lastDragSource;
+}  // namespace
+
+void RecordDragsInsteadOfRunningThem() {
+    IndexedLabel::SetDragRunner([](IndexedLabel& source, QDrag&) { lastDragSource = &source; });
+}
+
+IndexedLabel* LastDragSource() { return lastDragSource; }
 
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

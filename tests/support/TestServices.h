@@ -16,6 +16,8 @@
 
 namespace tesmira {
 
+class IndexedLabel;
+
 // Built once per test program; rendering them takes a moment.
 const Pictures& TestPictures();
 
@@ -53,6 +55,11 @@ QPointer<Window> OpenWindow(TestServices& services, Arguments&&... arguments) {
     [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window);
     return window;
 }
+
+// A desktop drag cannot run offscreen: every test program records the control that started one
+// instead (set up by the tests' main), and tests play the drag's events themselves.
+void RecordDragsInsteadOfRunningThem();
+IndexedLabel* LastDragSource();
 
 // Runs the deletions that closed windows left for the event loop.
 void FlushDeletes();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FoskoCursor.h"
 #include "FoskoPuzzle.h"
 #include "ScriptedRandom.h"
 
@@ -14,6 +15,9 @@ namespace tesmira {
 namespace {
 
 using Domino = FoskoPuzzle::Domino;
+using Orientation = FoskoPuzzle::Orientation;
+using CursorState = FoskoPuzzle::CursorState;
+using PlaceOutcome = FoskoPuzzle::PlaceOutcome;
 using Layout = std::array<Domino, FoskoPuzzle::kTileCount>;
 constexpr Orientation H = Orientation::Horizontal;
 constexpr Orientation V = Orientation::Vertical;
@@ -422,6 +426,82 @@ TEST_F(FoskoBlockPuzzle, PlacementsTheCursorWouldRefuseAreIgnored) {
     EXPECT_EQ(puzzle.PlaceDomino(86, H), PlaceOutcome::Ignored) << "partner in the given tile";
     EXPECT_EQ(puzzle.PlaceDomino(81, V), PlaceOutcome::Ignored) << "91 is off the board";
     EXPECT_EQ(Snapshot(puzzle), before);
+}
+
+}  // namespace
+}  // namespace tesmira
+
+namespace tesmira {
+namespace {
+
+// The cursor on the block layout: cells 21 to 88 of rows 2 to 8, columns 1 to 8, are on the
+// board; the given double six covers 87 and 88.
+class FoskoCursorTest : public FoskoBlockPuzzle {
+protected:
+    std::string Seen() const {
+        return std::to_string(cursor.Cell()) + (cursor.Shown() ? " shown" : " hidden") +
+               (cursor.Valid() ? " green" : " red") + " hover " +
+               std::to_string(cursor.LastHoverCell());
+    }
+    FoskoCursor cursor;
+};
+
+TEST_F(FoskoCursorTest, HoverShowsWhatTheCellAllowsAndLeavingHidesIt) {
+    struct Case {
+        int cell;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {21, "21 shown green hover 21"},  // two free cells side by side
+        {28, "28 shown red hover 28"},    // last board column: its right neighbour is off the board
+        {0, "28 hidden red hover 0"},     // off the board: hidden where it was
+        {87, "28 hidden red hover 87"},   // on the given tile
+        {77, "77 shown green hover 77"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(cursor.Hover(puzzle, c.cell));
+        EXPECT_EQ(Seen(), c.seen) << "over " << c.cell;
+    }
+    EXPECT_FALSE(cursor.Hover(puzzle, 77)) << "the same cell again changes nothing";
+    cursor.Leave();
+    EXPECT_EQ(Seen(), "77 hidden green hover 0");
+}
+
+TEST_F(FoskoCursorTest, TurningFollowsThePartnerCell) {
+    cursor.Hover(puzzle, 77);
+    // Upright, 77 meets the given tile at 87: red, where it stands.
+    cursor.Turn(puzzle, 77);
+    EXPECT_EQ(puzzle.CurrentOrientation(), V);
+    EXPECT_EQ(Seen(), "77 shown red hover 77");
+    // Back across: green again.
+    cursor.Turn(puzzle, 77);
+    EXPECT_EQ(Seen(), "77 shown green hover 77");
+
+    // Over the given tile it turns unseen, and its look stays as it was.
+    cursor.Hover(puzzle, 87);
+    cursor.Turn(puzzle, 87);
+    EXPECT_EQ(puzzle.CurrentOrientation(), V);
+    EXPECT_EQ(Seen(), "77 hidden green hover 87");
+
+    // A partner below the last row of cells hides it.
+    cursor.Hover(puzzle, 75);
+    cursor.Turn(puzzle, 95);
+    EXPECT_EQ(puzzle.CurrentOrientation(), H);
+    cursor.Turn(puzzle, 95);
+    EXPECT_EQ(Seen(), "75 hidden green hover 75");
+}
+
+TEST_F(FoskoCursorTest, AfterAMarkTheNextHoverAnywhereEvaluatesAgain) {
+    cursor.Hover(puzzle, 21);
+    ASSERT_EQ(puzzle.PlaceDomino(21, H), PlaceOutcome::Placed);
+    cursor.Marked();
+    EXPECT_EQ(Seen(), "21 hidden green hover 150");
+    EXPECT_TRUE(cursor.Hover(puzzle, 23));
+    EXPECT_EQ(Seen(), "23 shown green hover 23");
+    cursor.TakenBack();
+    EXPECT_EQ(cursor.LastHoverCell(), FoskoCursor::kNoHoverCell);
+    cursor.Restart();
+    EXPECT_EQ(Seen(), "23 hidden green hover 0");
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ namespace tesmira {
 namespace {
 
 using Domino = FoskoPuzzle::Domino;
+using Orientation = FoskoPuzzle::Orientation;
+using CursorState = FoskoPuzzle::CursorState;
+using PlaceOutcome = FoskoPuzzle::PlaceOutcome;
 constexpr Orientation H = Orientation::Horizontal;
 constexpr Orientation V = Orientation::Vertical;
 const QColor kGreen(0, 255, 0);
@@ -60,7 +63,8 @@ private:
 };
 
 bool WaitForGame(const QPointer<Fosko>& window) {
-    for (int i = 0; i < 5000 && window && !(window->Model().Active() && !window->Generating()); ++i)
+    for (int i = 0; i < 5000 && window && !(window->Model().Active() && !window->ActionUnderWay());
+         ++i)
         QTest::qWait(1);
     return window && window->Model().Active();
 }
@@ -336,7 +340,7 @@ TEST_F(FoskoWindowTest, MarkingAndTakingBackUpdateCountersAndTheCursorComesBackA
     EXPECT_EQ(marked.BorderColor(), kSilver);
     EXPECT_EQ(window->Label1(1).text(), "7");
     EXPECT_EQ(window->Label1(2).text(), "7");
-    EXPECT_EQ(window->LastHoverCell(), Fosko::kNoHoverCell);
+    EXPECT_EQ(window->LastHoverCell(), FoskoCursor::kNoHoverCell);
     EXPECT_TRUE(Cursor().isHidden()) << "the next frame waits for the next move";
     EXPECT_EQ(Model().CursorSlot(), 2);
 
@@ -345,7 +349,7 @@ TEST_F(FoskoWindowTest, MarkingAndTakingBackUpdateCountersAndTheCursorComesBackA
     EXPECT_FALSE(Model().SlotDomino(1));
     EXPECT_EQ(window->Label1(1).text(), "8");
     EXPECT_EQ(window->Label1(2).text(), "8");
-    EXPECT_EQ(window->LastHoverCell(), Fosko::kNoHoverCell);
+    EXPECT_EQ(window->LastHoverCell(), FoskoCursor::kNoHoverCell);
 
     QTest::mouseMove(&window->Image1(low), QPoint(9, 9));
     EXPECT_TRUE(Cursor().isVisible());
@@ -481,24 +485,27 @@ TEST_F(FoskoWindowTest, NuevoStartsTheBoardNowSelectedAndStoresIt) {
         EXPECT_EQ(window->Image1(cell).isVisible(), Model().Playable(cell)) << cell;
 }
 
-TEST_F(FoskoWindowTest, NuevoDuringTheGenerationNeitherNestsNorChangesTheBoardBeingMade) {
+TEST_F(FoskoWindowTest, NuevoDuringTheGenerationStartsItAgainOnceItHasUnwound) {
     Open("1");
     int thinking = 0;
     OnShow whileThinking(window->Label4(), [&] {
-        ++thinking;
+        if (++thinking > 1) return;
         window->Option1().Button(2).click();
         QMetaObject::invokeMethod(&window->MnuNew(), &QAction::trigger, Qt::QueuedConnection);
         QMetaObject::invokeMethod(
             window, [w = window.data()] { QTest::keyClick(w, Qt::Key_F2); }, Qt::QueuedConnection);
     });
+    const std::uint64_t before = window->GameSerial();
     window->MnuNew().trigger();
     QTest::qWait(5);
-    EXPECT_EQ(thinking, 1);
     EXPECT_EQ(services.dialogs.Calls().size(), 1u) << "only the question before the first";
+    // Two presses while the first ran: one more generation, on the option chosen meanwhile.
+    EXPECT_EQ(window->GameSerial(), before + 2);
+    EXPECT_FALSE(window->ActionUnderWay());
     EXPECT_TRUE(Model().Active());
-    EXPECT_EQ(Model().Difficulty(), 1);
-    EXPECT_EQ(services.Settings().Levels()[0], 1);
-    EXPECT_EQ(window->Option1().Selected(), 2);
+    EXPECT_EQ(Model().Difficulty(), 2);
+    EXPECT_EQ(services.Settings().Levels()[0], 2);
+    EXPECT_TRUE(window->Label4().isHidden());
     for (int cell = 0; cell < 100; ++cell)
         EXPECT_EQ(window->Image1(cell).isVisible(), Model().Playable(cell)) << cell;
 }
@@ -538,7 +545,7 @@ TEST_F(FoskoWindowTest, RandomInputKeepsWhatIsShownInStepWithTheModel) {
         .Run(3000, [&](int step, const std::string& event) {
             SCOPED_TRACE("step " + std::to_string(step) + ": " + event);
             const FoskoPuzzle& model = window->Model();
-            ASSERT_FALSE(window->Generating());
+            ASSERT_FALSE(window->ActionUnderWay());
             ASSERT_TRUE(window->Label4().isHidden());
 
             std::set<int> covered;

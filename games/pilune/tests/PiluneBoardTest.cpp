@@ -336,7 +336,8 @@ TEST_F(PiluneMarking, ARunOverMarkedCellsIsIgnoredAndOneEndingTheBoardWins) {
     EXPECT_FALSE(board.IsActive());
 }
 
-TEST_F(PiluneMarking, TheWalkStopsWhenTheObserverSaysSoOrStartsANewPuzzle) {
+TEST_F(PiluneMarking, TheWalkStopsWhenTheObserverSaysSo) {
+    EXPECT_FALSE(board.HasMarks());
     int seen = 0;
     auto result =
         board.MarkRange(0, 14, Claim::Filled, [&](int, MarkOutcome) { return ++seen < 3; });
@@ -344,15 +345,7 @@ TEST_F(PiluneMarking, TheWalkStopsWhenTheObserverSaysSoOrStartsANewPuzzle) {
     EXPECT_EQ(result.cell, 2);
     EXPECT_EQ(MarkedCells(), (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(board.IsActive());
-
-    seen = 0;
-    board.MarkRange(15, 29, Claim::Filled, [&](int, MarkOutcome) {
-        if (++seen == 2) board.NewPuzzle(2);
-        return true;
-    });
-    EXPECT_EQ(seen, 2);
-    EXPECT_TRUE(MarkedCells().empty()) << board.ToText();
-    EXPECT_TRUE(board.IsActive());
+    EXPECT_TRUE(board.HasMarks());
 }
 
 }  // namespace

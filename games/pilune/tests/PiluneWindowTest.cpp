@@ -480,7 +480,7 @@ protected:
         std::tie(lo, hi) = *stretch;
         Press(lo, Qt::LeftButton, Qt::ShiftModifier);
         QTimer::singleShot(0, window, [this, during] {
-            firedDuringRun = window->RunUnderWay();
+            firedDuringRun = window->ActionUnderWay();
             during();
         });
         Press(hi, Qt::LeftButton, Qt::ShiftModifier);
@@ -498,7 +498,7 @@ TEST_F(PiluneRunInterrupted, NuevoStopsTheRunBeforeItMarksTheNewPuzzle) {
     EXPECT_EQ(PicturesDisagree(), "");
     EXPECT_FALSE(window->RangePending());
     EXPECT_FALSE(window->Shape2().isVisible());
-    EXPECT_FALSE(window->RunUnderWay());
+    EXPECT_FALSE(window->ActionUnderWay());
 }
 
 TEST_F(PiluneRunInterrupted, CancellingNuevoLetsTheRunFinish) {
@@ -549,7 +549,7 @@ TEST_F(PiluneWindowTest, RandomInputKeepsThePicturesAndMarkersInStepWithTheModel
         }
         for (int line = 0; line < Board::kSide; ++line)
             ASSERT_EQ(window->Label1(line).text().toStdString(), Model().RowClueText(line));
-        ASSERT_FALSE(window->RunUnderWay());
+        ASSERT_FALSE(window->ActionUnderWay());
     });
 }
 

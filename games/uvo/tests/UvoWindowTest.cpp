@@ -78,7 +78,6 @@ protected:
     void Open() {
         window = OpenWindow<Uvo>(services);
         ASSERT_TRUE(window);
-        window->SetPace({});
     }
 
     IndexedLabel& Tile(int cell) const { return window->Image2(cell); }

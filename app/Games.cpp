@@ -1,0 +1,15 @@
+#include "Games.h"
+
+#include "FoskoWindow.h"
+#include "PiluneWindow.h"
+#include "UvoWindow.h"
+
+namespace tesmira {
+
+void RegisterGames(GameRegistry& registry) {
+    registry.Register<Fosko>();
+    registry.Register<Pilune>();
+    registry.Register<Uvo>();
+}
+
+}  // namespace tesmira

@@ -1,0 +1,37 @@
+// Tesmira's start: it builds the desktop services, registers the games' windows and runs the
+// launcher's start-up sequence.
+#include <QApplication>
+#include <memory>
+
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "GameRegistry.h"
+#include "Games.h"
+#include "LauncherWindow.h"
+#include "Pictures.h"
+#include "RandomSource.h"
+#include "SettingsStore.h"
+#include "ShellOpener.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tesmira"));
+    QApplication::setQuitOnLastWindowClosed(false);  // the launcher alone ends the program
+    tesmira::InstallFontSubstitutions();
+
+    tesmira::SettingsStore settings(QCoreApplication::applicationDirPath().toStdString());
+    tesmira::MessageBoxDialogs dialogs;
+    tesmira::DesktopShellOpener shell;
+    const tesmira::Pictures pictures(app.devicePixelRatio());
+    tesmira::Services services{
+        settings, dialogs, shell, pictures, [] { return std::make_unique<tesmira::ClockRandom>(); },
+        1.0};
+
+    tesmira::GameRegistry games;
+    tesmira::RegisterGames(games);
+    tesmira::Form1 launcher(services, games);
+    QObject::connect(&launcher, &tesmira::Form1::Unloaded, &app, &QCoreApplication::quit);
+    launcher.Form_Load();
+    launcher.show();
+    return app.exec();
+}

@@ -1,0 +1,74 @@
+// What the whole program holds together: every registered window is the game of its slot, every
+// picture compiled in renders, and the manual has every game's section in launcher order.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QSvgRenderer>
+
+#include "GameWindow.h"
+#include "Games.h"
+#include "SvgArt.h"
+#include "TestServices.h"
+
+namespace tesmira {
+namespace {
+
+TEST(Games, EveryRegisteredWindowIsTheGameOfItsSlot) {
+    GameRegistry registry;
+    RegisterGames(registry);
+    int registered = 0;
+    for (const GameFrame& game : kGames) {
+        if (!registry.IsRegistered(game.id)) continue;
+        ++registered;
+        TestServices services;
+        QPointer<GameWindow> window = registry.Build(game.id, services.Get());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Game(), game.id) << game.name;
+        EXPECT_EQ(window->windowTitle(), QString::fromStdString(WindowCaption(IndexOf(game.id))));
+        CloseWindow(window);
+        EXPECT_TRUE(window.isNull()) << game.name << " outlives its closing";
+    }
+    EXPECT_GE(registered, 3);  // Fosko, Pilune and Uvo at least
+}
+
+TEST(Games, EveryPictureCompiledInRendersAndIsNotBlank) {
+    TestPictures();  // brings the shared resources in
+    int checked = 0;
+    QDirIterator it(QStringLiteral(":/"), QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QLatin1String(".svg")) || path.contains(QLatin1String("qt-project")))
+            continue;
+        ++checked;
+        QSvgRenderer renderer(ReadResource(path));
+        ASSERT_TRUE(renderer.isValid()) << path.toStdString();
+        const QSize size = renderer.defaultSize().expandedTo(QSize(16, 16));
+        const QImage image = RenderSvg(ReadResource(path), size);
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << path.toStdString() << " renders blank";
+    }
+    EXPECT_GE(checked, 17);  // the shared pictures alone
+}
+
+TEST(Games, TheManualHasEveryGameInLauncherOrder) {
+    QFile file(QStringLiteral(TESMIRA_HELP_DOCUMENT));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    qsizetype previous = text.indexOf(QLatin1String("<h2 id=\"menu\">"));
+    ASSERT_GE(previous, 0);
+    for (const GameFrame& game : kGames) {
+        const QString folder = QString::fromUtf8(game.folder.data(), game.folder.size());
+        EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"#%1\">").arg(folder))) << game.name;
+        const qsizetype at = text.indexOf(QStringLiteral("<h2 id=\"%1\">").arg(folder));
+        EXPECT_GT(at, previous) << game.name << " is missing or out of order";
+        previous = at;
+    }
+    EXPECT_TRUE(text.trimmed().endsWith(QLatin1String("</html>")));
+}
+
+}  // namespace
+}  // namespace tesmira
