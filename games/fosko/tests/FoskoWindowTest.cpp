@@ -283,6 +283,57 @@ TEST_F(FoskoWindowTest, RightClickTurnsTheCursorAndOverAPlacedDominoTurnsItUnsee
     EXPECT_EQ(GeometryInTwips(Cursor()), QRect(CellTwips(free).topLeft(), QSize(255, 540)));
 }
 
+TEST_F(FoskoWindowTest, RightClickWithThePartnerCoveredTurnsRedInPlaceAndPastTheLastRowHides) {
+    Open("0");  // the cross reaches the bottom row, cells 94 and 95
+    // A cell whose upright partner is covered while the flat one is free.
+    const auto aboveCovered = [this] {
+        for (int c = 20; c < 90; ++c)
+            if (Model().EvaluatePlacement(c, H) == CursorState::Valid && Model().Covered(c + 10) &&
+                Model().Playable(c + 10))
+                return c;
+        return -1;
+    };
+    int cell = aboveCovered();
+    if (cell < 0) {
+        MarkWithTheMouse(Model().Solution()[0]);
+        cell = aboveCovered();
+    }
+    ASSERT_GE(cell, 0) << Model().ToText();
+    TurnTo(H, cell);
+    PointAt(cell);
+    ASSERT_TRUE(Cursor().isVisible());
+    const QRect before = GeometryInTwips(Cursor());
+    Click(cell, Qt::RightButton);
+    EXPECT_EQ(Model().CurrentOrientation(), V);
+    EXPECT_TRUE(Cursor().isVisible());
+    EXPECT_EQ(Cursor().BorderColor(), kRed);
+    EXPECT_EQ(GeometryInTwips(Cursor()), QRect(before.topLeft(), QSize(255, 540)));
+
+    const int bottom = Model().Covered(94) || Model().Covered(95) ? -1 : 94;
+    if (bottom < 0) GTEST_SKIP() << "the given tile lies on the bottom row";
+    TurnTo(H, bottom);
+    PointAt(bottom);
+    ASSERT_TRUE(Cursor().isVisible());
+    Click(bottom, Qt::RightButton);
+    EXPECT_EQ(Model().CurrentOrientation(), V);
+    EXPECT_TRUE(Cursor().isHidden()) << "its partner would be cell 104";
+}
+
+TEST_F(FoskoWindowTest, APressRightAfterAMarkOnACellNeverPointedAtMarksThere) {
+    Open("2");
+    const Domino first = Model().Solution()[0];
+    MarkWithTheMouse(first);
+    ASSERT_TRUE(Model().SlotDomino(1));
+    ASSERT_EQ(window->LastHoverCell(), FoskoCursor::kNoHoverCell);
+    int target = 21;
+    while (Model().EvaluatePlacement(target, Model().CurrentOrientation()) != CursorState::Valid)
+        ++target;
+    QTest::mousePress(&window->Image1(target), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseRelease(&window->Image1(target), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_TRUE(Model().Covered(target)) << Model().ToText();
+    EXPECT_TRUE(Model().SlotDomino(2));
+}
+
 TEST_F(FoskoWindowTest, APressThatComesWithoutItsMoveFirstBringsTheCursorToItsCell) {
     // While a menu is open the pointer's moves go to the menu; the press that closes it still
     // reaches the cell below. The cursor must not be turned or clicked where it stood before.

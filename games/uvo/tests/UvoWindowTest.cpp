@@ -412,6 +412,45 @@ TEST_F(UvoWindowTest, ClosingDuringAMoveEndsItQuietly) {
     EXPECT_TRUE(window.isNull());
 }
 
+TEST_F(UvoWindowTest, ClosingDuringADealOrASearchEndsItQuietly) {
+    enum class During { Deal, Search };
+    for (const During during : {During::Deal, During::Search}) {
+        SCOPED_TRACE(during == During::Deal ? "deal" : "search");
+        ScriptDeals({AllOneColour(), AllOneColour()});
+        Open();
+        const int dealt = *drawn;
+        // The close waits for the action's first yield.
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        if (during == During::Deal) {
+            window->MnuNew().trigger();
+            EXPECT_EQ(*drawn, dealt + 1) << "the deal stopped at its first tile";
+        } else {
+            PointAt(Tile(40));
+            EXPECT_TRUE(Crossed().empty()) << "a closed window marks no group";
+        }
+        ASSERT_FALSE(window.isNull()) << "gone while its handler still ran";
+        EXPECT_TRUE(window->IsClosed());
+        FlushDeletes();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(services.dialogs.Calls().empty());
+    }
+}
+
+TEST_F(UvoWindowTest, NuevoDuringASearchStopsItAndTheNewBoardIsLeftAlone) {
+    const Cells second = With(Checkerboard(), {5, 6}, 3);
+    ScriptDeals({AllOneColour(), second});
+    Open();
+    QMetaObject::invokeMethod(
+        window, [w = window] { w->MnuNew().trigger(); }, Qt::QueuedConnection);
+    PointAt(Tile(40));
+    EXPECT_TRUE(services.dialogs.Calls().empty()) << "no move yet: Nuevo asks nothing";
+    EXPECT_EQ(window->Model().ToText(), Text(second));
+    EXPECT_TRUE(window->HoverGroup().empty());
+    EXPECT_TRUE(Crossed().empty()) << "the old search marked the new board";
+    EXPECT_FALSE(window->Busy());
+    EXPECT_TRUE(ShownAsModel());
+}
+
 // Boards mostly of colour 1 with some of colour 2, whose games end after a few moves.
 class TwoColours : public RandomSource {
 public:
