@@ -4,6 +4,10 @@
 // picks a corner and the second marks the whole straight run between them, drawn cell by cell.
 // The clues of the cell under the pointer are lit. The first wrong mark loses, the last right one
 // wins.
+//
+// A mark, and a run above all, is the frame's guarded action: it yields after each right mark so
+// that the run is seen being drawn, the board takes no press meanwhile, and "Nuevo" stops the run
+// at its next cell and deals once it has unwound.
 #pragma once
 
 #include <QPoint>
