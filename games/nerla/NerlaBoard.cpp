@@ -81,8 +81,7 @@ bool NerlaBoard::DrawPath() {
                 break;
             }
             const int next = direction == kDownStep ? pos + kColumns : pos - kColumns;
-            const bool fails =
-                !IsCell(next) || onPath_[Slot(next)] || !PassesTouchTest(next);
+            const bool fails = !IsCell(next) || onPath_[Slot(next)] || !PassesTouchTest(next);
             if (!fails) {
                 pos = next;
                 break;
@@ -126,7 +125,8 @@ NerlaBoard::Clue NerlaBoard::MakeClue(int colour, Kind kind, int codeColour) con
     Clue clue;
     clue.colour = static_cast<std::int16_t>(colour);
     clue.kind = kind;
-    clue.value = kind == Kind::Number ? codeNumber_[Slot(codeColour)] : codeLetter_[Slot(codeColour)];
+    clue.value =
+        kind == Kind::Number ? codeNumber_[Slot(codeColour)] : codeLetter_[Slot(codeColour)];
     clue.text = std::string(" ") + LabelCharacter(clue);
     return clue;
 }

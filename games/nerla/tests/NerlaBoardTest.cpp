@@ -140,8 +140,9 @@ TEST(NerlaPath, TheWalkTakesItsDrawsAndCountsItsFailuresAsTheRulesSay) {
         SCOPED_TRACE(c.name);
         Draws draws(4);
         for (const auto& [row, steps] : c.attempts) draws.StartRow(row).Steps(steps);
-        const int startRow = *std::find_if(c.path.begin(), c.path.end(),
-                                           [](int cell) { return cell % 10 == 0; }) / 10;
+        const int startRow = *std::find_if(c.path.begin(), c.path.end(), [](int cell) {
+            return cell % 10 == 0;
+        }) / 10;
         draws.Code({1, 2, 3, 4}).Code({1, 2, 3, 4}).Deal(c.path, false).StartCell(c.path, startRow);
         ScriptedRandom random(draws.values);
         Board board(random);
@@ -285,13 +286,14 @@ TEST(NerlaGenerator, EveryPuzzleHasAnUnbranchedPathACodeAndCluesThatKeepIt) {
                 ASSERT_LE(clue.colour, colours);
                 ASSERT_GE(clue.value, 1);
                 ASSERT_LE(clue.value, colours);
-                const char label = static_cast<char>(
-                    (clue.kind == Kind::Number ? '0' : '@') + clue.value);
+                const char label =
+                    static_cast<char>((clue.kind == Kind::Number ? '0' : '@') + clue.value);
                 ASSERT_EQ(clue.text, std::string(" ") + label) << cell;
                 const int own = clue.kind == Kind::Number ? board.CodeNumber(clue.colour)
                                                           : board.CodeLetter(clue.colour);
                 EXPECT_EQ(clue.value == own, board.IsOnPath(cell)) << "cell " << cell;
-                EXPECT_EQ(board.FrameOf(cell), cell == start ? Frame::FrameGreen : Frame::FrameNone);
+                EXPECT_EQ(board.FrameOf(cell),
+                          cell == start ? Frame::FrameGreen : Frame::FrameNone);
                 EXPECT_FALSE(board.IsHidden(cell));
                 if (board.IsOnPath(cell)) pathPairs.emplace_back(clue.colour, clue.kind);
             }
@@ -300,7 +302,7 @@ TEST(NerlaGenerator, EveryPuzzleHasAnUnbranchedPathACodeAndCluesThatKeepIt) {
             for (std::size_t first = 0; first < pathPairs.size(); first += round) {
                 const std::size_t last = std::min(pathPairs.size(), first + round);
                 const std::set<std::pair<int, Kind>> distinct(pathPairs.begin() + first,
-                                                               pathPairs.begin() + last);
+                                                              pathPairs.begin() + last);
                 EXPECT_EQ(distinct.size(), last - first) << "round from path cell " << first;
             }
         }
@@ -450,11 +452,12 @@ TEST_F(NerlaPlay, AWrongClaimEndsTheGameWithThePathFramedAndOnlyALeftClaimFramed
             if (board.IsOnPath(cell) != c.claimOnPath && !board.IsHidden(cell) &&
                 cell != board.StartCell())
                 wrong = cell;
-        const Outcome outcome = c.claimOnPath ? board.ClaimOnPath(wrong) : board.ClaimOffPath(wrong);
+        const Outcome outcome =
+            c.claimOnPath ? board.ClaimOnPath(wrong) : board.ClaimOffPath(wrong);
         EXPECT_EQ(outcome, Outcome::Missed);
         EXPECT_FALSE(board.IsActive());
         for (int cell = 0; cell < Board::kCellCount; ++cell) {
-            const Frame expected = board.IsOnPath(cell) ? Frame::FrameGreen
+            const Frame expected = board.IsOnPath(cell)             ? Frame::FrameGreen
                                    : cell == wrong && c.claimOnPath ? Frame::FrameRed
                                                                     : Frame::FrameNone;
             EXPECT_EQ(board.FrameOf(cell), expected) << cell;
@@ -513,8 +516,8 @@ TEST_F(NerlaPlay, RestartClearsThePlayersWorkAndFramesEveryPathCellOfColumn0) {
     std::string clues;
     for (int cell = 0; cell < Board::kCellCount; ++cell) clues += board.ClueOf(cell).text;
     const std::set<int> path = PathOf(board);
-    const int far = *std::max_element(path.begin(), path.end(),
-                                      [](int a, int b) { return a % 10 < b % 10; });
+    const int far =
+        *std::max_element(path.begin(), path.end(), [](int a, int b) { return a % 10 < b % 10; });
     ASSERT_EQ(board.ClaimOnPath(far), Outcome::Toggled);
     ASSERT_EQ(board.ClaimOffPath(OffPathCells().back()), Outcome::Removed);
 
