@@ -262,16 +262,24 @@ TEST_F(NerlaWindowTest, AWrongClaimShowsThePathAndFallaste) {
     }
 }
 
-TEST_F(NerlaWindowTest, FramingTheWholePathWinsWithLoLograste) {
-    for (int cell = 0; cell < Board::kCellCount; ++cell)
-        if (Model().IsOnPath(cell) && cell != Model().StartCell()) ClickFace(cell, Qt::LeftButton);
-    EXPECT_FALSE(Model().IsActive());
-    ASSERT_EQ(services.dialogs.Calls().size(), 1u);
-    EXPECT_EQ(services.dialogs.Calls()[0],
-              (DialogCall{false, "Lo lograste!", kAppTitle, MessageIcon::Information}));
-    EXPECT_TRUE(ShownAsModel());
-    for (int cell = 0; cell < Board::kCellCount; ++cell)
-        EXPECT_EQ(window->Image1(cell).isHidden(), !Model().IsOnPath(cell)) << cell;
+TEST_F(NerlaWindowTest, FramingTheWholePathWinsWithLoLograsteOnFourAndEightColours) {
+    for (std::int16_t level : {0, 4}) {
+        SCOPED_TRACE(level);
+        CloseWindow(window);
+        Open(level);
+        services.dialogs.Clear();
+        ASSERT_EQ(Model().Colours(), level + 4);
+        for (int cell = 0; cell < Board::kCellCount; ++cell)
+            if (Model().IsOnPath(cell) && cell != Model().StartCell())
+                ClickFace(cell, Qt::LeftButton);
+        EXPECT_FALSE(Model().IsActive());
+        ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+        EXPECT_EQ(services.dialogs.Calls()[0],
+                  (DialogCall{false, "Lo lograste!", kAppTitle, MessageIcon::Information}));
+        EXPECT_TRUE(ShownAsModel());
+        for (int cell = 0; cell < Board::kCellCount; ++cell)
+            EXPECT_EQ(window->Image1(cell).isHidden(), !Model().IsOnPath(cell)) << cell;
+    }
 }
 
 TEST_F(NerlaWindowTest, RemovingEveryOffPathClueWinsToo) {
