@@ -1,6 +1,7 @@
 #include "Games.h"
 
 #include "FoskoWindow.h"
+#include "NerlaWindow.h"
 #include "PiluneWindow.h"
 #include "UvoWindow.h"
 
@@ -10,6 +11,7 @@ void RegisterGames(GameRegistry& registry) {
     registry.Register<Fosko>();
     registry.Register<Pilune>();
     registry.Register<Uvo>();
+    registry.Register<Nerla>();
 }
 
 }  // namespace tesmira
