@@ -13,7 +13,14 @@ constexpr std::array<GridStep, 4> kDirections = {kUp, kRight, kDown, kLeft};
 
 // The eight cells around a cell.
 constexpr std::array<GridStep, 8> kAround = {{
-    {-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1},
+    {-1, -1},
+    {-1, 0},
+    {-1, 1},
+    {0, -1},
+    {0, 1},
+    {1, -1},
+    {1, 0},
+    {1, 1},
 }};
 
 }  // namespace
@@ -22,9 +29,7 @@ CelvatinePuzzle::CelvatinePuzzle(RandomSource& random) : random_(random) {}
 
 int CelvatinePuzzle::RowsOf(int difficulty) { return difficulty >= 1 ? 16 : 8; }
 
-int CelvatinePuzzle::BlueCountOf(int difficulty) {
-    return kColumns * RowsOf(difficulty) / 80 * 16;
-}
+int CelvatinePuzzle::BlueCountOf(int difficulty) { return kColumns * RowsOf(difficulty) / 80 * 16; }
 
 void CelvatinePuzzle::NewPuzzle(int difficulty) {
     active_ = false;
@@ -170,8 +175,9 @@ CelvatinePuzzle::GreenOutcome CelvatinePuzzle::PlaceOrLiftGreen(int cell) {
     const bool touchesGreen = std::any_of(kAround.begin(), kAround.end(), [&](GridStep step) {
         return MarkOf(Neighbour(grid_, cell, step)) == CellMark::GreenMark;
     });
-    const bool blueBeside = std::any_of(kDirections.begin(), kDirections.end(),
-                                        [&](GridStep step) { return IsBlue(Neighbour(grid_, cell, step)); });
+    const bool blueBeside = std::any_of(kDirections.begin(), kDirections.end(), [&](GridStep step) {
+        return IsBlue(Neighbour(grid_, cell, step));
+    });
     if (touchesGreen) {
         outcome = GreenOutcome::TouchesGreen;
     } else if (!blueBeside) {
@@ -226,7 +232,8 @@ void CelvatinePuzzle::ClearMarks() {
 }
 
 int CelvatinePuzzle::GreensLeft() const {
-    const auto greens = std::count(marks_.begin(), marks_.begin() + CellCount(), CellMark::GreenMark);
+    const auto greens =
+        std::count(marks_.begin(), marks_.begin() + CellCount(), CellMark::GreenMark);
     return BlueCount() - static_cast<int>(greens);
 }
 

@@ -35,11 +35,11 @@ public:
     enum class CellMark { Unmarked, GreenMark, CrossMark };
 
     enum class GreenOutcome {
-        Ignored,         // not allowed now (game over, a blue cell, off the board): nothing changed
-        Lifted,          // a green mark was taken away
-        Placed,          // a green mark was added and kept every rule
-        Won,             // as Placed, and it was the last one: the game is over
-        TouchesGreen,    // the four rule breaks: the green mark stays and the game is over
+        Ignored,       // not allowed now (game over, a blue cell, off the board): nothing changed
+        Lifted,        // a green mark was taken away
+        Placed,        // a green mark was added and kept every rule
+        Won,           // as Placed, and it was the last one: the game is over
+        TouchesGreen,  // the four rule breaks: the green mark stays and the game is over
         NoBlueBeside,
         RowOverflow,
         ColumnOverflow,

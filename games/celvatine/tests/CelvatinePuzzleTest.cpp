@@ -317,26 +317,36 @@ TEST_F(CelvatineRules, EachGreenMarkIsCheckedInTheGivenOrder) {
         {"one more than the column holds",
          {{0, Outcome::Placed}, {70, Outcome::Placed}, {20, Outcome::ColumnOverflow}}},
         {"side by side", {{4, Outcome::Placed}, {14, Outcome::TouchesGreen}}},
-        {"a corner, before the missing blue cell", {{22, Outcome::Placed}, {33, Outcome::TouchesGreen}}},
-        {"a corner, before the overflowing row", {{20, Outcome::Placed}, {11, Outcome::TouchesGreen}}},
+        {"a corner, before the missing blue cell",
+         {{22, Outcome::Placed}, {33, Outcome::TouchesGreen}}},
+        {"a corner, before the overflowing row",
+         {{20, Outcome::Placed}, {11, Outcome::TouchesGreen}}},
         {"column 9 does not touch the next row's first cell",
          {{20, Outcome::Placed}, {19, Outcome::RowOverflow}}},
-        {"every green of the layout but one", {{0, Outcome::Placed},  {4, Outcome::Placed},
-                                               {6, Outcome::Placed},  {8, Outcome::Placed},
-                                               {22, Outcome::Placed}, {24, Outcome::Placed},
-                                               {26, Outcome::Placed}, {28, Outcome::Placed},
-                                               {44, Outcome::Placed}, {46, Outcome::Placed},
-                                               {48, Outcome::Placed}, {50, Outcome::Placed},
-                                               {64, Outcome::Placed}, {66, Outcome::Placed},
-                                               {68, Outcome::Placed}}},
+        {"every green of the layout but one",
+         {{0, Outcome::Placed},
+          {4, Outcome::Placed},
+          {6, Outcome::Placed},
+          {8, Outcome::Placed},
+          {22, Outcome::Placed},
+          {24, Outcome::Placed},
+          {26, Outcome::Placed},
+          {28, Outcome::Placed},
+          {44, Outcome::Placed},
+          {46, Outcome::Placed},
+          {48, Outcome::Placed},
+          {50, Outcome::Placed},
+          {64, Outcome::Placed},
+          {66, Outcome::Placed},
+          {68, Outcome::Placed}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(puzzle.Arrange(0, kRulesLayout));
         int greens = 0;
         for (const Step& step : c.steps) {
-            ASSERT_EQ(puzzle.PlaceOrLiftGreen(step.cell), step.outcome)
-                << step.cell << "\n" << puzzle.ToText();
+            ASSERT_EQ(puzzle.PlaceOrLiftGreen(step.cell), step.outcome) << step.cell << "\n"
+                                                                        << puzzle.ToText();
             ++greens;
             EXPECT_EQ(puzzle.MarkOf(step.cell), Mark::GreenMark) << "a breaking mark stays too";
             EXPECT_EQ(puzzle.GreensLeft(), 16 - greens);
