@@ -1,5 +1,6 @@
 #include "Games.h"
 
+#include "CelvatineWindow.h"
 #include "FoskoWindow.h"
 #include "NerlaWindow.h"
 #include "PiluneWindow.h"
@@ -9,6 +10,7 @@ namespace tesmira {
 
 void RegisterGames(GameRegistry& registry) {
     registry.Register<Fosko>();
+    registry.Register<Celvatine>();
     registry.Register<Pilune>();
     registry.Register<Uvo>();
     registry.Register<Nerla>();

@@ -165,7 +165,8 @@ TEST_F(CelvatineWindowTest, EachDifficultyShowsItsRowsAndFitsTheWindowBelowThem)
         window->MnuNew().trigger();
         ASSERT_TRUE(window->isVisible());
         EXPECT_EQ(Model().Rows(), c.rows);
-        EXPECT_EQ(GeometryInTwips(window->Client()).size(), QSize(3345, c.clientHeight));
+        // Heights that are no whole number of pixels are rounded once, where twips become pixels.
+        EXPECT_EQ(window->Client().size(), TwipsSize(3345, c.clientHeight));
         for (int row = 0; row < 16; ++row) {
             EXPECT_EQ(window->Label2(row).isVisible(), row < c.rows) << row;
             EXPECT_EQ(window->Label2(row).text(),
@@ -176,9 +177,9 @@ TEST_F(CelvatineWindowTest, EachDifficultyShowsItsRowsAndFitsTheWindowBelowThem)
             ASSERT_EQ(window->Image1(cell).isVisible(), cell < c.rows * 10) << cell;
         for (int column = 0; column < 10; ++column)
             EXPECT_EQ(window->Label1(column).text(), QString::number(Model().ColumnClue(column)));
-        EXPECT_EQ(GeometryInTwips(window->Option1().Button(0)), QRect(240, c.lowerTop, 855, 255));
-        EXPECT_EQ(GeometryInTwips(window->Option1().Button(1)), QRect(1200, c.lowerTop, 1095, 255));
-        EXPECT_EQ(GeometryInTwips(window->Label3()), QRect(2760, c.lowerTop, 375, 255));
+        EXPECT_EQ(window->Option1().Button(0).geometry(), TwipsRect(240, c.lowerTop, 855, 255));
+        EXPECT_EQ(window->Option1().Button(1).geometry(), TwipsRect(1200, c.lowerTop, 1095, 255));
+        EXPECT_EQ(window->Label3().geometry(), TwipsRect(2760, c.lowerTop, 375, 255));
         EXPECT_EQ(window->Label3().text(), QString::number(c.rows * 2));
         // Just below the last row, and inside the window.
         const QRect last = window->Image1(c.rows * 10 - 1).geometry();
@@ -406,8 +407,14 @@ TEST_F(CelvatineWindowTest, RandomInputKeepsEveryPictureShowingTheModel) {
             ASSERT_EQ(PicturesDisagree(), "") << "step " << step << ": " << event;
             ASSERT_EQ(window->Shape1().isVisible(), Model().ErrorCell() != Puzzle::kNoCell)
                 << "step " << step << ": " << event;
+            if (window->Shape1().isVisible()) {
+                ASSERT_FALSE(Model().IsActive()) << step;
+            }
             for (int cell = Model().CellCount(); cell < 160; ++cell)
                 ASSERT_FALSE(window->Image1(cell).isVisible()) << cell;
+            for (int row = 0; row < Model().Rows(); ++row)
+                ASSERT_EQ(window->Label2(row).text(), QString::number(Model().RowClue(row)));
+            ASSERT_FALSE(window->ActionUnderWay());
             const std::string now = Model().ToText();
             if (now != last) ++changes;
             last = now;
