@@ -85,9 +85,11 @@ Celvatine::Celvatine(Services& services) : GameWindow(services, kGame) {
     label3_->setLineWidth(1);
     label3_->setText(QStringLiteral("88"));
 
+    // "Sencillo" is given 105 twips more than the layout's 855, up to where "Avanzado" begins:
+    // with the fonts at hand its last letter would be cut off.
     option1_ = std::make_unique<OptionButtons>(
         &client,
-        std::vector<OptionButtons::Option>{{QStringLiteral("Sencillo"), {240, 4920, 855, 255}},
+        std::vector<OptionButtons::Option>{{QStringLiteral("Sencillo"), {240, 4920, 960, 255}},
                                            {QStringLiteral("Avanzado"), {1200, 4920, 1095, 255}}},
         1);
 

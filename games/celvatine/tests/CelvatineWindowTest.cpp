@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QRadioButton>
+#include <QStyle>
 #include <functional>
 #include <optional>
 #include <string>
@@ -133,6 +134,13 @@ TEST_F(CelvatineWindowTest, LayoutInTwips) {
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(window->Option1().Button(0).text(), "Sencillo");
     EXPECT_EQ(window->Option1().Button(1).text(), "Avanzado");
+    for (int i = 0; i < 2; ++i) {
+        const QRadioButton& option = window->Option1().Button(i);
+        const int needed = option.style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                           option.style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) +
+                           option.fontMetrics().horizontalAdvance(option.text());
+        EXPECT_LE(needed, option.width()) << "the caption fits: " << i;
+    }
 
     for (int i = 0; i < 10; ++i) {
         const IndexedLabel& clue = window->Label1(i);
@@ -177,7 +185,7 @@ TEST_F(CelvatineWindowTest, EachDifficultyShowsItsRowsAndFitsTheWindowBelowThem)
             ASSERT_EQ(window->Image1(cell).isVisible(), cell < c.rows * 10) << cell;
         for (int column = 0; column < 10; ++column)
             EXPECT_EQ(window->Label1(column).text(), QString::number(Model().ColumnClue(column)));
-        EXPECT_EQ(window->Option1().Button(0).geometry(), TwipsRect(240, c.lowerTop, 855, 255));
+        EXPECT_EQ(window->Option1().Button(0).geometry(), TwipsRect(240, c.lowerTop, 960, 255));
         EXPECT_EQ(window->Option1().Button(1).geometry(), TwipsRect(1200, c.lowerTop, 1095, 255));
         EXPECT_EQ(window->Label3().geometry(), TwipsRect(2760, c.lowerTop, 375, 255));
         EXPECT_EQ(window->Label3().text(), QString::number(c.rows * 2));
