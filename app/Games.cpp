@@ -2,6 +2,7 @@
 
 #include "FoskoWindow.h"
 #include "PiluneWindow.h"
+#include "SireloWindow.h"
 #include "UvoWindow.h"
 
 namespace tesmira {
@@ -9,6 +10,7 @@ namespace tesmira {
 void RegisterGames(GameRegistry& registry) {
     registry.Register<Fosko>();
     registry.Register<Pilune>();
+    registry.Register<Sirelo>();
     registry.Register<Uvo>();
 }
 

@@ -3,6 +3,7 @@
 // from the model after each of them.
 #include "SireloWindow.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QPushButton>
 #include <vector>
@@ -18,7 +19,6 @@ namespace {
 using Board = SireloBoard;
 
 // Where the controls stand, in twips.
-constexpr int kClientWidth = 2910, kClientHeight = 3810;
 constexpr int kFirstCellLeft = 120, kFirstCellTop = 120, kCellSide = 255, kCellGap = 15;
 constexpr int kPieceSide = 825;
 constexpr int kArrowSide = 255;
@@ -51,7 +51,6 @@ Sirelo::Sirelo(Services& services)
     : GameWindow(services, kGame),
       random_(services.makeRandom()),
       board_(std::make_unique<Board>(*random_)) {
-    SetClientSize(kClientWidth, kClientHeight);
     QWidget& client = Client();
 
     for (int d = 0; d < Board::kDirectionCount; ++d)
@@ -89,6 +88,7 @@ Sirelo::Sirelo(Services& services)
                 });
         connect(image, &IndexedLabel::DragOver, this, &Sirelo::Image2_DragOver);
         connect(image, &IndexedLabel::DragDrop, this, &Sirelo::Image2_DragDrop);
+        image->installEventFilter(this);
         image2_[Slot(piece)] = image;
     }
 
@@ -99,6 +99,7 @@ Sirelo::Sirelo(Services& services)
         arrow->SetPicture(arrowPictures_[Slot(d)]);
         connect(arrow, &IndexedLabel::DragOver, this, &Sirelo::Image3_DragOver);
         connect(arrow, &IndexedLabel::DragDrop, this, [this](int, QPoint) { EndDrag(); });
+        arrow->installEventFilter(this);
         image3_[Slot(d)] = arrow;
     }
     image3_[0]->SetDragIcon(arrowDragIcon_);
@@ -275,6 +276,14 @@ void Sirelo::Image2_DragDrop(int index, QPoint pos) {
 }
 
 void Sirelo::Form_DragDrop() { EndDrag(); }
+
+bool Sirelo::eventFilter(QObject* watched, QEvent* event) {
+    // A drag lives as a child of the control it started from and is let go once it is over. A
+    // drag that ended without a drop in this window (outside it, or called off) must not leave
+    // its frame on screen, nor its record to spoil the next drag.
+    if (event->type() == QEvent::ChildRemoved && watched != &Client()) EndDrag();
+    return GameWindow::eventFilter(watched, event);
+}
 
 void Sirelo::EndDrag() {
     draggedPiece_ = kNothingDragged;

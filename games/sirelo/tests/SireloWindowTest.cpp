@@ -59,8 +59,9 @@ QRect PieceRect(int centre) {
     return {corner.x() - 15, corner.y() - 15, 825, 825};
 }
 
+// Public, so that the drop cases of the tables below can reach it.
 class SireloWindowTest : public ::testing::Test {
-protected:
+public:
     void TearDown() override { CloseWindow(window); }
 
     // The first puzzles have their hidden pieces on these centres (three draws each).
@@ -73,6 +74,14 @@ protected:
     void Open() {
         window = OpenWindow<Sirelo>(services);
         ASSERT_TRUE(window);
+    }
+
+    // Opens the window with this level stored.
+    void OpenOn(int level) {
+        SettingsStore::LevelTable levels{};
+        levels[4] = static_cast<std::int16_t>(level);
+        services.LoadSettingsFile(SettingsStore::FileText(levels));
+        Open();
     }
 
     // A point of piece `piece`'s image, in pixels, that lies over the middle of `cell`.
@@ -189,7 +198,7 @@ TEST_F(SireloWindowTest, TheLayoutStandsInTwipsAsDesigned) {
         EXPECT_EQ(GeometryInTwips(window->Option1().Button(i)),
                   QRect(120, 2880 + 240 * i, 855, 255));
     }
-    EXPECT_EQ(window->Option1().Selected(), 1) << "\"Medio\" with an empty settings file";
+    EXPECT_EQ(window->Option1().Selected(), 0) << "an all-zero levels table";
     EXPECT_TRUE(window->Shape1().isHidden());
     for (int piece = 0; piece < 3; ++piece) {
         EXPECT_EQ(GeometryInTwips(window->Image2(piece)), PieceRect(34 + 20 * piece));
@@ -198,7 +207,8 @@ TEST_F(SireloWindowTest, TheLayoutStandsInTwipsAsDesigned) {
     }
     EXPECT_TRUE(NothingDragged());
     EXPECT_TRUE(ShownAsModel());
-    EXPECT_EQ(services.Settings().Levels()[4], 1) << "the first game stores the level too";
+    EXPECT_NE(services.SettingsFileText().find("Sirelo\r\n 0 \r\n"), std::string::npos)
+        << "the first game stores the level too";
 }
 
 TEST_F(SireloWindowTest, TheOpeningRaysShowTheirArrowsAndCountsInTheirColours) {
@@ -301,6 +311,26 @@ TEST_F(SireloWindowTest, AnOrangeFrameRingsTheDraggedArrowUntilTheDropWhereverIt
     }
 }
 
+TEST_F(SireloWindowTest, ADragThatEndsWithoutADropLeavesNothingBehind) {
+    Open();
+    QTest::mousePress(&window->Image3(2), Qt::LeftButton);
+    EXPECT_EQ(LastDragSource(), &window->Image3(2)) << "a left press on an arrow starts a drag";
+    StartArrowDrag(2);
+    EXPECT_TRUE(window->Shape1().isVisible());
+    FlushDeletes();  // released outside the window, or called off: the drag is let go
+    EXPECT_TRUE(NothingDragged());
+
+    // The next drag is the piece's own, not the arrow's left over.
+    QTest::mousePress(&window->Image2(0), Qt::LeftButton);
+    EXPECT_EQ(LastDragSource(), &window->Image2(0));
+    StartPieceDrag(0);
+    DropOnCell(11);
+    EXPECT_EQ(window->Model().CentreOf(0), 11);
+    EXPECT_EQ(window->Model().RaysLeft(), 5);
+    FlushDeletes();
+    EXPECT_TRUE(ShownAsModel());
+}
+
 TEST_F(SireloWindowTest, ARayReplacesACrossAndACrossErasesARay) {
     ScriptPuzzles({44, 48, 82});
     Open();
@@ -372,7 +402,7 @@ TEST_F(SireloWindowTest, APieceMovesWhereItIsDroppedUnlessTheMoveIsRefused) {
 
 TEST_F(SireloWindowTest, MovesRecolourTheCountsAsTheyComeToAgree) {
     ScriptPuzzles({44, 48, 82});
-    Open();          // "Medio": down from 1, left from 19, right from 80, up from 98
+    OpenOn(1);       // "Medio": down from 1, left from 19, right from 80, up from 98
     FireRay(2, 50);  // four hidden cells: 53, 55, 57, 59
     struct Step {
         int piece;
