@@ -37,6 +37,7 @@ constexpr std::array<QPoint, Board::kDirectionCount> kArrowPlaces{{
 // around it while the button lies in front of it.
 constexpr int kFrameOutside = 45;
 constexpr int kFrameWidth = 5;
+constexpr int kCountLift = 2;  // pixels
 
 const QColor kAgrees(255, 255, 0);
 const QColor kDisagrees(255, 0, 0);
@@ -73,6 +74,9 @@ Sirelo::Sirelo(Services& services)
     firstLabel->SetTransparent(kAgrees);
     firstLabel->setFont(QFont(QStringLiteral("Arial"), 9));
     firstLabel->setAlignment(Qt::AlignCenter);
+    // Centred in the label's upper 15 pixels, the digit sits in the middle of its cell, clear of
+    // the arrow's triangle at whichever edge it points to.
+    firstLabel->setContentsMargins(0, 0, 0, kCountLift);
     firstLabel->setText(QStringLiteral("8"));
     label1_[0] = firstLabel;
 
@@ -162,6 +166,7 @@ void Sirelo::Form_Load() {
             label->SetTransparent(kAgrees);
             label->setFont(Label1(0).font());
             label->setAlignment(Qt::AlignCenter);
+            label->setContentsMargins(Label1(0).contentsMargins());
             label1_[Slot(i)] = label;
         }
         Image1(i).raise();
