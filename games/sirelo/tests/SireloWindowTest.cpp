@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -241,6 +242,7 @@ TEST_F(SireloWindowTest, TheOpeningRaysShowTheirArrowsAndCountsInTheirColours) {
         SettingsStore::LevelTable levels{};
         levels[4] = static_cast<std::int16_t>(c.stored);
         services.LoadSettingsFile(SettingsStore::FileText(levels));
+        std::ofstream(services.Settings().FilePath(), std::ios::trunc) << "read and replaced";
         ScriptPuzzles(c.draws);
         Open();
         EXPECT_EQ(window->Option1().Selected(), c.stored);
