@@ -527,10 +527,7 @@ TEST_F(SireloWindowTest, AStoredLevelOutOfRangeLeavesMedioSelected) {
                                                   {3, 1}, {-1, 1}, {300, 1}};
     for (auto [stored, selected] : cases) {
         SCOPED_TRACE(stored);
-        SettingsStore::LevelTable levels{};
-        levels[4] = stored;
-        services.LoadSettingsFile(SettingsStore::FileText(levels));
-        Open();
+        OpenOn(stored);
         EXPECT_EQ(window->Option1().Selected(), selected);
         EXPECT_EQ(services.Settings().Levels()[4], selected) << "the new game stores the level";
         EXPECT_EQ(window->Model().CellState(2 - selected).state, Board::State::RayStart);
