@@ -4,6 +4,7 @@
 #include "FoskoWindow.h"
 #include "NerlaWindow.h"
 #include "PiluneWindow.h"
+#include "SireloWindow.h"
 #include "UvoWindow.h"
 
 namespace tesmira {
@@ -12,6 +13,7 @@ void RegisterGames(GameRegistry& registry) {
     registry.Register<Fosko>();
     registry.Register<Celvatine>();
     registry.Register<Pilune>();
+    registry.Register<Sirelo>();
     registry.Register<Uvo>();
     registry.Register<Nerla>();
 }
