@@ -1,5 +1,6 @@
 #include "Games.h"
 
+#include "DovaWindow.h"
 #include "FoskoWindow.h"
 #include "PiluneWindow.h"
 #include "UvoWindow.h"
@@ -9,6 +10,7 @@ namespace tesmira {
 void RegisterGames(GameRegistry& registry) {
     registry.Register<Fosko>();
     registry.Register<Pilune>();
+    registry.Register<Dova>();
     registry.Register<Uvo>();
 }
 

@@ -179,8 +179,7 @@ bool Dova::eventFilter(QObject* watched, QEvent* event) {
     // it, and the drag then records the piece it really carries.
     if (event->type() == QEvent::MouseButtonPress) {
         for (IndexedLabel* piece : image2_) {
-            if (watched == piece &&
-                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (watched == piece && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 draggedPiece_ = kNoPiece;
             }
         }

@@ -72,12 +72,12 @@ private:
 
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<DovaBoard> board_;
-    std::array<IndexedLabel*, DovaBoard::kCellCount> image1_{};  // cell pictures, by cell number
-    std::array<IndexedLabel*, DovaBoard::kCellCount> label1_{};  // clue labels, by cell number
+    std::array<IndexedLabel*, DovaBoard::kCellCount> image1_{};   // cell pictures, by cell number
+    std::array<IndexedLabel*, DovaBoard::kCellCount> label1_{};   // clue labels, by cell number
     std::array<IndexedLabel*, DovaBoard::kPieceCount> image2_{};  // tray pieces, by piece number
-    IndexedLabel* label2_;                     // the probes left
-    Shape* shape1_;                            // the tray
-    Shape* shape2_;                            // the frame round a wrong piece's cell
+    IndexedLabel* label2_;                                        // the probes left
+    Shape* shape1_;                                               // the tray
+    Shape* shape2_;                           // the frame round a wrong piece's cell
     std::unique_ptr<OptionButtons> option1_;  // "Secillo", "Avanzado"
     std::array<QPixmap, DovaBoard::kPieceCount> piecePictures_;
     std::array<QPixmap, DovaBoard::kPieceCount> dragIcons_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QDrag>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -67,10 +68,34 @@ protected:
         };
         Open();
     }
-    void TearDown() override { CloseWindow(window); }
+    void TearDown() override {
+        CloseWindow(window);
+        RecordDragsInsteadOfRunningThem();
+    }
+
+    // A drag as the player starts it: a press on a tray piece. The desktop's drag cannot run
+    // offscreen, so the started drag is only recorded, and its events are then played by hand: the
+    // piece itself sees it first, then it is dropped on `target`, or reaches no control of this
+    // window (dropped outside it) when `target` is null. Answers whether a drag started.
+    bool MouseDrag(int piece, IndexedLabel* target) {
+        IndexedLabel* started = nullptr;
+        IndexedLabel::SetDragRunner(
+            [&started](IndexedLabel& source, QDrag&) { started = &source; });
+        QTest::mousePress(&window->Image2(piece), Qt::LeftButton);
+        QTest::mouseRelease(&window->Image2(piece), Qt::LeftButton);
+        RecordDragsInsteadOfRunningThem();
+        if (started == nullptr) return false;
+        EXPECT_EQ(started, &window->Image2(piece));
+        emit window->Image2(piece).DragOver(piece);
+        if (target != nullptr) {
+            emit target->DragOver(target->Index());
+            emit target->DragDrop(target->Index(), QPoint(3, 3));
+        }
+        return true;
+    }
 
     const Board& Model() const { return window->Model(); }
-    const Pictures& Art() { return services.Get().pictures; }
+    const Pictures& Art() const { return TestPictures(); }
 
     void Press(int cell, Qt::MouseButton button) {
         QTest::mouseClick(&window->Label1(cell), button);
@@ -91,9 +116,7 @@ protected:
         return widget.cursor().shape() == Qt::BitmapCursor &&
                widget.cursor().pixmap().toImage() == Art().HandCursor().pixmap().toImage();
     }
-    bool Arrow(const QWidget& widget) const {
-        return widget.cursor().shape() == Qt::ArrowCursor;
-    }
+    bool Arrow(const QWidget& widget) const { return widget.cursor().shape() == Qt::ArrowCursor; }
     bool Draggable(int piece) const { return !window->Image2(piece).DragIcon().isNull(); }
 
     // The first cell whose picture or label disagrees with the model, as text; "" when none.
@@ -109,8 +132,8 @@ protected:
                 if (label.text() != (clue == Board::kNone ? QString() : QString::number(clue)))
                     return at + " clue";
                 if (!label.isVisible()) return at + " label hidden";
-                const bool hand = Model().IsActive() && clue == Board::kNone &&
-                                  Model().ProbesLeft() > 0;
+                const bool hand =
+                    Model().IsActive() && clue == Board::kNone && Model().ProbesLeft() > 0;
                 if (hand ? !Hand(label) : !Arrow(label)) return at + " pointer";
                 continue;
             }
@@ -198,7 +221,8 @@ TEST_F(DovaWindowTest, ANewGameShowsTheOccupiedCellsAndTheHandWhereAProbeCanGo) 
     for (int cell = 0; cell < Board::kCellCount; ++cell) {
         const bool occupied = cell == 0 || cell == 24 || cell == 7 || cell == 20 || cell == 4;
         ASSERT_EQ(Model().IsOccupied(cell), occupied) << cell;
-        EXPECT_TRUE(window->Image1(cell).Shows(occupied ? Art().Face(kOutlineFace) : Art().Blank()));
+        EXPECT_TRUE(
+            window->Image1(cell).Shows(occupied ? Art().Face(kOutlineFace) : Art().Blank()));
         EXPECT_EQ(window->Label1(cell).isVisible(), !occupied) << cell;
         EXPECT_EQ(window->Label1(cell).text(), "") << cell;
         EXPECT_TRUE(occupied ? Arrow(window->Image1(cell)) : Hand(window->Label1(cell))) << cell;
@@ -323,16 +347,36 @@ TEST_F(DovaWindowTest, DropsThatPlaceNothingLeaveThePieceInTheTray) {
     EXPECT_TRUE(services.dialogs.Calls().empty());
 }
 
-TEST_F(DovaWindowTest, ADropOnTheBareWindowOrAnOptionButtonPlacesNothing) {
-    // The tray and the window background take no drop of their own: Form_DragDrop has it.
-    emit window->Image2(kQueen).DragOver(kQueen);
-    EXPECT_EQ(window->DraggedPiece(), kQueen);
-    QTest::mousePress(&window->Image2(kRook), Qt::LeftButton);
-    QTest::mouseRelease(&window->Image2(kRook), Qt::LeftButton);
-    // A press on another piece starts a new drag, which carries that piece.
-    EXPECT_EQ(window->DraggedPiece(), Dova::kNoPiece);
-    DragToCell(kRook, 4);
+TEST_F(DovaWindowTest, ADragEndingOffTheCellsPlacesNothingAndTheNextDragPlacesItsOwnPiece) {
+    // The option buttons and the tray take no drop: theirs goes to the client area behind them,
+    // Form_DragDrop. A drop outside the window reaches nothing of it at all.
+    EXPECT_FALSE(window->Option1().Button(0).acceptDrops());
+    EXPECT_FALSE(window->Option1().Button(1).acceptDrops());
+    EXPECT_TRUE(window->Client().acceptDrops());
+    ASSERT_TRUE(MouseDrag(kQueen, nullptr));
+    EXPECT_TRUE(Draggable(kQueen));
+    EXPECT_EQ(ShownAsModel(), "");
+    ASSERT_TRUE(MouseDrag(kRook, &window->Image1(4)));
     EXPECT_TRUE(window->Image1(4).Shows(Art().Face(kRook)));
+    EXPECT_TRUE(Model().IsPiecePlaced(kRook));
+    EXPECT_FALSE(Model().IsPiecePlaced(kQueen));
+    EXPECT_EQ(window->DraggedPiece(), Dova::kNoPiece);
+    EXPECT_EQ(window->Option1().Selected(), 0);
+    // A placed piece starts no drag any more; the others still do.
+    EXPECT_FALSE(MouseDrag(kRook, &window->Image1(0)));
+    ASSERT_TRUE(MouseDrag(kQueen, &window->Label1(12)));
+    EXPECT_FALSE(Model().IsPiecePlaced(kQueen)) << "an empty cell";
+    ASSERT_TRUE(MouseDrag(kQueen, &window->Image1(24)));
+    EXPECT_TRUE(Model().IsPiecePlaced(kQueen));
+    EXPECT_EQ(ShownAsModel(), "");
+}
+
+TEST_F(DovaWindowTest, AfterTheEndNoPieceCanBeDragged) {
+    ASSERT_TRUE(MouseDrag(kKing, &window->Image1(7)));
+    ASSERT_FALSE(Model().IsActive());
+    for (int piece = 0; piece < Board::kPieceCount; ++piece)
+        EXPECT_FALSE(MouseDrag(piece, &window->Image1(kCells[piece]))) << piece;
+    EXPECT_EQ(services.dialogs.Calls().size(), 1u);
     EXPECT_EQ(ShownAsModel(), "");
 }
 
@@ -349,7 +393,7 @@ TEST_F(DovaWindowTest, AWrongPieceShowsEveryTruePieceAndFramesExactlyItsCell) {
         EXPECT_FALSE(Draggable(piece)) << piece;
     }
     EXPECT_TRUE(window->Shape2().isVisible());
-    EXPECT_EQ(GeometryInTwips(window->Shape2()), QRect(750, 750, 615, 615));
+    EXPECT_EQ(GeometryInTwips(window->Shape2()), QRect(1380, 750, 615, 615));
     EXPECT_EQ(window->Shape2().geometry(), window->Image1(7).geometry());
     const QObjectList& stacking = window->Client().children();
     EXPECT_GT(stacking.indexOf(&window->Shape2()), stacking.indexOf(&window->Label1(24)));
@@ -371,7 +415,8 @@ TEST_F(DovaWindowTest, AWrongPieceShowsEveryTruePieceAndFramesExactlyItsCell) {
 }
 
 TEST_F(DovaWindowTest, FiveRightPiecesWin) {
-    for (const int piece : {kRook, kKing, kBishop, kQueen, kKnight}) DragToCell(piece, kCells[piece]);
+    for (const int piece : {kRook, kKing, kBishop, kQueen, kKnight})
+        DragToCell(piece, kCells[piece]);
     ASSERT_EQ(services.dialogs.Calls().size(), 1u);
     EXPECT_EQ(services.dialogs.Calls()[0],
               (DialogCall{false, "Lo lograste!!", kAppTitle, MessageIcon::Information}));
@@ -394,7 +439,8 @@ TEST_F(DovaWindowTest, NuevoAsksOnlyAfterAProbeOrAPlacementInAGameUnderWay) {
     };
     const Case cases[] = {
         {"a probe", [this] { Press(12, Qt::LeftButton); }},
-        {"a placement", [this] {
+        {"a placement",
+         [this] {
              for (int cell = 0; cell < Board::kCellCount; ++cell)
                  if (Model().ContentOf(cell) == kKing) DragToCell(kKing, cell);
          }},
@@ -482,10 +528,10 @@ TEST_F(DovaWindowTest, RandomInputWithDropsKeepsTheBoardInStepWithTheModel) {
         }
         if (!window) break;
         placements += Model().IsPiecePlaced(piece) ? 1 : 0;
-        ASSERT_EQ(ShownAsModel(), "") << "after a drag of " << piece << " onto "
-                                      << target.metaObject()->className() << " "
-                                      << target.Index() << "\n"
-                                      << Model().ToText();
+        ASSERT_EQ(ShownAsModel(), "")
+            << "after a drag of " << piece << " onto " << target.metaObject()->className() << " "
+            << target.Index() << "\n"
+            << Model().ToText();
         ASSERT_EQ(window->DraggedPiece(), Dova::kNoPiece);
         if (window->GameSerial() != lastSerial) ++games;
         lastSerial = window->GameSerial();
