@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
