@@ -1,6 +1,7 @@
 #include "Games.h"
 
 #include "CelvatineWindow.h"
+#include "DovaWindow.h"
 #include "FoskoWindow.h"
 #include "NerlaWindow.h"
 #include "PiluneWindow.h"
@@ -13,6 +14,7 @@ void RegisterGames(GameRegistry& registry) {
     registry.Register<Fosko>();
     registry.Register<Celvatine>();
     registry.Register<Pilune>();
+    registry.Register<Dova>();
     registry.Register<Sirelo>();
     registry.Register<Uvo>();
     registry.Register<Nerla>();
