@@ -1,5 +1,6 @@
 #include "Games.h"
 
+#include "ArdixWindow.h"
 #include "CelvatineWindow.h"
 #include "FoskoWindow.h"
 #include "NerlaWindow.h"
@@ -14,6 +15,7 @@ void RegisterGames(GameRegistry& registry) {
     registry.Register<Celvatine>();
     registry.Register<Pilune>();
     registry.Register<Sirelo>();
+    registry.Register<Ardix>();
     registry.Register<Uvo>();
     registry.Register<Nerla>();
 }
