@@ -528,7 +528,7 @@ TEST_F(ArdixComputerTest, AShotWithoutSlackOrWithAStuckSourceStillEnds) {
     EXPECT_EQ(computer.ComputerShot(stuck), ArdixComputer::kNoShot) << "nothing left to shoot";
 }
 
-TEST_F(ArdixComputerTest, StartGameKnowsTheHintsAndRefusesCellsThatAreNot) {
+TEST_F(ArdixComputerTest, StartGameKnowsTheHintsAndBadArgumentsChangeNothing) {
     ClockRandom seeded(5);
     ArdixBoard generated(seeded);
     ArdixComputer player(generated);
@@ -547,6 +547,19 @@ TEST_F(ArdixComputerTest, StartGameKnowsTheHintsAndRefusesCellsThatAreNot) {
           ArdixBoard::Hints{hints[0], hints[1], hints[2], 144}})
         EXPECT_FALSE(player.StartGame(bad));
     EXPECT_EQ(player.ToText(), before);
+
+    std::vector<std::string> shortRow = KnowledgeOf(kRowsFleet);
+    shortRow[4].pop_back();
+    std::vector<std::string> badMark = KnowledgeOf(kRowsFleet);
+    badMark[4][4] = 'x';
+    for (const auto& rows : {shortRow, badMark, std::vector<std::string>(11, "??????????")})
+        EXPECT_FALSE(player.Arrange(rows));
+    EXPECT_EQ(player.ToText(), before);
+    for (const int cell : {-1, 144, 5000}) {
+        EXPECT_EQ(player.Know(cell), ArdixComputer::kWater);
+        EXPECT_FALSE(player.Done(cell));
+        EXPECT_EQ(player.OrientationOf(cell), Orientation::Undecided);
+    }
 }
 
 // The computer alone, as the window drives it: deduce, then shot and deduce until the game ends.
