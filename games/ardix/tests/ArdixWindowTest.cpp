@@ -412,7 +412,6 @@ TEST_F(ArdixWindowTest, TheOpenerChosenCountsAndIsStoredAtTheNextNewGame) {
     EXPECT_GT(ComputerBarTwips(), 0);
 }
 
-
 TEST_F(ArdixWindowTest, APuzzleSolvedInTheComputersOpeningTurnIsTooEasyAndAnotherStarts) {
     const std::uint64_t seed = SeedWhereTheOpeningDeductionGives(ArdixComputer::Outcome::TooEasy);
     ASSERT_NE(seed, 0u);
@@ -519,6 +518,38 @@ TEST_F(ArdixWindowTest, ClosingBeforeTheOpeningMoveLeavesItUndone) {
     FlushDeletes();
     EXPECT_TRUE(loading.isNull());
     EXPECT_TRUE(services.dialogs.Calls().empty());
+}
+
+// The shot lets pending events run once before the cell and the bar are redrawn: a command posted
+// just before the click runs there.
+TEST_F(ArdixWindowTest, NuevoOrClosingInTheShotsYieldLeavesTheRestOfTheShotUndone) {
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "Nuevo");
+        services.dialogs.Clear();
+        OpenOnRowsFleet();
+        Press(Sea(5, 5), Qt::RightButton);  // progress: "Nuevo" asks, and is answered OK
+        const std::uint64_t serial = window->GameSerial();
+        ClickButton();
+        if (closing)
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(
+                window, [w = window] { w->MnuNew().trigger(); }, Qt::QueuedConnection);
+        Press(Sea(7, 7), Qt::LeftButton);
+        if (closing) {
+            EXPECT_TRUE(services.dialogs.Calls().empty());
+            FlushDeletes();
+            EXPECT_TRUE(window.isNull());
+            continue;
+        }
+        ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+        EXPECT_TRUE(services.dialogs.Calls()[0].question);
+        EXPECT_EQ(window->GameSerial(), serial + 1) << "the new game came after the shot";
+        EXPECT_EQ(window->Button(), TurnButton::Shoot);
+        EXPECT_EQ(PlayerBarTwips(), 0) << "the old shot drew nothing on the new game";
+        EXPECT_EQ(CellsDisagree(), "");
+        CloseWindow(window);
+    }
 }
 
 class ArdixRandomInputTest : public ArdixWindowTest,
