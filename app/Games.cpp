@@ -1,5 +1,6 @@
 #include "Games.h"
 
+#include "ArdixWindow.h"
 #include "CelvatineWindow.h"
 #include "DovaWindow.h"
 #include "FoskoWindow.h"
@@ -16,6 +17,7 @@ void RegisterGames(GameRegistry& registry) {
     registry.Register<Pilune>();
     registry.Register<Dova>();
     registry.Register<Sirelo>();
+    registry.Register<Ardix>();
     registry.Register<Uvo>();
     registry.Register<Nerla>();
 }
