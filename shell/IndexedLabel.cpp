@@ -85,8 +85,10 @@ void IndexedLabel::mousePressEvent(QMouseEvent* event) {
         drag->setPixmap(dragIcon_);
         drag->setHotSpot(QPoint(dragIcon_.width(), dragIcon_.height()) /
                          (2 * dragIcon_.devicePixelRatio()));
+        const QPointer<IndexedLabel> self = this;
         Runner()(*this, *drag);
         if (drag) drag->deleteLater();
+        if (self) emit DragEnded(index_);
         return;
     }
     if (event->button() == Qt::LeftButton) {

@@ -12,7 +12,9 @@
 // Drag and drop: a control given a drag icon starts a drag at a left press ("drag mode
 // automatic"), and takes no MouseDown or Click for that press. A drag of this program passing over
 // a control raises DragOver, dropped on it DragDrop; a control with neither connected lets the
-// drag through to what lies behind it, in the end to the game window's client area.
+// drag through to what lies behind it, in the end to the game window's client area. DragEnded
+// tells the window that a drag it started is over, also when it was dropped outside the window
+// or called off, so that what the window recorded for it never outlives it.
 #pragma once
 
 #include <QLabel>
@@ -64,6 +66,8 @@ signals:
     // A drag of this program over the control, and dropped on it at `pos` (pixels, inside it).
     void DragOver(int index);
     void DragDrop(int index, QPoint pos);
+    // A drag this control started is over, dropped or not: after its DragDrop, if there was one.
+    void DragEnded(int index);
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

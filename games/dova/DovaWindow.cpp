@@ -58,9 +58,11 @@ Dova::Dova(Services& services)
         auto* image = new IndexedLabel(&client, piece);
         PlaceInTwips(*image, kPieceLefts[Slot(piece)], kPieceTop, kPieceSide, kPieceSide);
         image->SetPicture(piecePictures_[Slot(piece)]);
-        image->installEventFilter(this);
         connect(image, &IndexedLabel::DragOver, this, &Dova::Image2_DragOver);
         connect(image, &IndexedLabel::DragDrop, this, &Dova::Image2_DragDrop);
+        // A drag dropped where nothing takes a drop (outside the window, say) reached no drop
+        // handler to forget its piece; its end does, so that the next drag records its own.
+        connect(image, &IndexedLabel::DragEnded, this, [this] { draggedPiece_ = kNoPiece; });
         image2_[Slot(piece)] = image;
     }
 
@@ -171,20 +173,6 @@ void Dova::Label1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModif
         return;
     }
     if (board_->Cross(index)) ShowCell(index);
-}
-
-bool Dova::eventFilter(QObject* watched, QEvent* event) {
-    // Every drag starts from a press on a tray piece. A drag that ended where nothing takes a drop
-    // (outside the window, say) left no drop handler to forget its piece, so the press forgets
-    // it, and the drag then records the piece it really carries.
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (IndexedLabel* piece : image2_) {
-            if (watched == piece && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                draggedPiece_ = kNoPiece;
-            }
-        }
-    }
-    return GameWindow::eventFilter(watched, event);
 }
 
 void Dova::Image2_DragOver(int index) {

@@ -49,7 +49,6 @@ protected:
     void MnuNew_Click() override;
     void NewGame() override;
     void Form_DragDrop() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }

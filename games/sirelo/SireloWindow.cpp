@@ -92,7 +92,7 @@ Sirelo::Sirelo(Services& services)
                 });
         connect(image, &IndexedLabel::DragOver, this, &Sirelo::Image2_DragOver);
         connect(image, &IndexedLabel::DragDrop, this, &Sirelo::Image2_DragDrop);
-        image->installEventFilter(this);
+        connect(image, &IndexedLabel::DragEnded, this, [this] { EndDrag(); });
         image2_[Slot(piece)] = image;
     }
 
@@ -103,7 +103,7 @@ Sirelo::Sirelo(Services& services)
         arrow->SetPicture(arrowPictures_[Slot(d)]);
         connect(arrow, &IndexedLabel::DragOver, this, &Sirelo::Image3_DragOver);
         connect(arrow, &IndexedLabel::DragDrop, this, [this](int, QPoint) { EndDrag(); });
-        arrow->installEventFilter(this);
+        connect(arrow, &IndexedLabel::DragEnded, this, [this] { EndDrag(); });
         image3_[Slot(d)] = arrow;
     }
     image3_[0]->SetDragIcon(arrowDragIcon_);
@@ -282,14 +282,8 @@ void Sirelo::Image2_DragDrop(int index, QPoint pos) {
 
 void Sirelo::Form_DragDrop() { EndDrag(); }
 
-bool Sirelo::eventFilter(QObject* watched, QEvent* event) {
-    // A drag lives as a child of the control it started from and is let go once it is over. A
-    // drag that ended without a drop in this window (outside it, or called off) must not leave
-    // its frame on screen, nor its record to spoil the next drag.
-    if (event->type() == QEvent::ChildRemoved && watched != &Client()) EndDrag();
-    return GameWindow::eventFilter(watched, event);
-}
-
+// Also when a drag is over without a drop in this window (outside it, or called off): its frame
+// must not stay on screen, nor its record spoil the next drag.
 void Sirelo::EndDrag() {
     draggedPiece_ = kNothingDragged;
     draggedArrow_ = kNothingDragged;

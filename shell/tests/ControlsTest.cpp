@@ -83,11 +83,14 @@ TEST_F(IndexedLabelTest, TheSecondPressOfADoubleClickIsOnlyADoubleClick) {
 TEST_F(IndexedLabelTest, WithADragIconALeftPressStartsADragInsteadOfAClick) {
     QSignalSpy downs(&label, &IndexedLabel::MouseDown);
     QSignalSpy clicks(&label, &IndexedLabel::Click);
+    QSignalSpy ended(&label, &IndexedLabel::DragEnded);
     QPixmap icon(16, 16);
     icon.fill(Qt::green);
     label.SetDragIcon(icon);
     QTest::mouseClick(&label, Qt::LeftButton);
     EXPECT_EQ(LastDragSource(), &label);
+    ASSERT_EQ(ended.count(), 1) << "the window learns that the drag is over";
+    EXPECT_EQ(ended[0][0].toInt(), 7);
     EXPECT_EQ(downs.count(), 0);
     EXPECT_EQ(clicks.count(), 0);
     QTest::mouseClick(&label, Qt::RightButton);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <functional>
+#include <utility>
 
 #include "IndexedLabel.h"
 #include "RandomSource.h"
@@ -40,11 +42,17 @@ void TestServices::LoadSettingsFile(const std::string& text) {
 
 namespace {
 QPointer<IndexedLabel> lastDragSource;
+std::function<void()> duringNextDrag;
 }  // namespace
 
 void RecordDragsInsteadOfRunningThem() {
-    IndexedLabel::SetDragRunner([](IndexedLabel& source, QDrag&) { lastDragSource = &source; });
+    IndexedLabel::SetDragRunner([](IndexedLabel& source, QDrag&) {
+        lastDragSource = &source;
+        if (duringNextDrag) std::exchange(duringNextDrag, nullptr)();
+    });
 }
+
+void PlayDuringNextDrag(std::function<void()> events) { duringNextDrag = std::move(events); }
 
 IndexedLabel* LastDragSource() { return lastDragSource; }
 

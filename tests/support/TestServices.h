@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "FakeDialogs.h"
@@ -57,9 +58,11 @@ QPointer<Window> OpenWindow(TestServices& services, Arguments&&... arguments) {
 }
 
 // A desktop drag cannot run offscreen: every test program records the control that started one
-// instead (set up by the tests' main), and tests play the drag's events themselves.
+// instead (set up by the tests' main), and tests play the drag's events themselves, either after
+// the press or, to see what happens once the drag is over, from inside it.
 void RecordDragsInsteadOfRunningThem();
 IndexedLabel* LastDragSource();
+void PlayDuringNextDrag(std::function<void()> events);
 
 // Runs the deletions that closed windows left for the event loop.
 void FlushDeletes();

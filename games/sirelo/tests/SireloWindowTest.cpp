@@ -315,12 +315,15 @@ TEST_F(SireloWindowTest, AnOrangeFrameRingsTheDraggedArrowUntilTheDropWhereverIt
 
 TEST_F(SireloWindowTest, ADragThatEndsWithoutADropLeavesNothingBehind) {
     Open();
+    // Released outside the window, or called off: the drag ends with no drop.
+    PlayDuringNextDrag([&] {
+        StartArrowDrag(2);
+        EXPECT_TRUE(window->Shape1().isVisible());
+    });
     QTest::mousePress(&window->Image3(2), Qt::LeftButton);
     EXPECT_EQ(LastDragSource(), &window->Image3(2)) << "a left press on an arrow starts a drag";
-    StartArrowDrag(2);
-    EXPECT_TRUE(window->Shape1().isVisible());
-    FlushDeletes();  // released outside the window, or called off: the drag is let go
     EXPECT_TRUE(NothingDragged());
+    EXPECT_FALSE(window->Shape1().isVisible());
 
     // The next drag is the piece's own, not the arrow's left over.
     QTest::mousePress(&window->Image2(0), Qt::LeftButton);
