@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "Placement.h"
+#include "ProgramFiles.h"
 #include "Twips.h"
 
 namespace tesmira {
@@ -59,7 +60,8 @@ void GameWindow::Open(const QRect& launcherArea) {
 }
 
 void GameWindow::MnuHelp_Click() {
-    const QString path = QString::fromStdString(services_.settings.ProgramFolder()) + kHelpDocument;
+    const QString path =
+        HelpDocumentPath(QString::fromStdString(services_.settings.ProgramFolder()), kHelpDocument);
     services_.shell.Open(QUrl::fromLocalFile(path));
 }
 

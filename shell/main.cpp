@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "CommandLine.h"
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "FoskoWindow.h"
@@ -10,6 +11,7 @@
 #include "LauncherWindow.h"
 #include "Pictures.h"
 #include "PiluneWindow.h"
+#include "ProgramFiles.h"
 #include "RandomSource.h"
 #include "SettingsStore.h"
 #include "ShellOpener.h"
@@ -35,12 +37,16 @@ tesmira::GameFactory Game() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> exitCode = tesmira::AnswerCommandLine(argc, argv))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmira"));
     QApplication::setQuitOnLastWindowClosed(false);  // the launcher alone ends the program
     tesmira::InstallFontSubstitutions();
 
-    tesmira::SettingsStore settings(QCoreApplication::applicationDirPath().toStdString());
+    // An installed program cannot write beside itself: its levels then go to the user's folder.
+    tesmira::SettingsStore settings(QCoreApplication::applicationDirPath().toStdString(),
+                                    tesmira::UserSettingsFolder());
     tesmira::MessageBoxDialogs dialogs;
     tesmira::DesktopShellOpener shell;
     const tesmira::Pictures pictures(app.devicePixelRatio());

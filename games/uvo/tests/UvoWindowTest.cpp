@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "IndexedLabel.h"
 #include "OptionButtons.h"
+#include "ProgramFiles.h"
 #include "RandomInputDriver.h"
 #include "ScriptedRandom.h"
 #include "TestServices.h"
@@ -457,6 +460,40 @@ TEST_F(UvoRandomInputTest, EveryTileShowsTheModelInGamesThatEndSoon) {
                             [](const DialogCall& call) { return !call.question; }),
               5)
         << "games were played to their end";
+}
+
+// An installed program: its folder takes no file (nobody can create one in /proc), so the level
+// chosen goes to the user's configuration folder and is there at the next start.
+TEST(UvoInstalled, ALevelChosenInAnInstalledProgramIsThereAtTheNextStart) {
+    QTemporaryDir home;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    TestServices test;
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        SettingsStore settings("/proc", UserSettingsFolder());
+        settings.LoadLevels();
+        Services installed{settings, test.dialogs, test.shell, TestPictures(),
+                           test.Get().makeRandom};
+        QPointer<Uvo> window = new Uvo(installed);
+        window->Open(QRect());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->SetPace({});
+        if (run == 1) {
+            EXPECT_EQ(window->Option1().Selected(), 0);
+            QTest::mouseClick(&window->Option1().Button(2), Qt::LeftButton);
+            window->MnuNew().trigger();
+        } else {
+            EXPECT_EQ(window->Option1().Selected(), 2) << "the level survived the restart";
+        }
+        CloseWindow(window);
+    }
+    QFile file(home.filePath("Tesmira/Tesmira.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    SettingsStore::LevelTable expected{};
+    expected[6] = 2;
+    EXPECT_EQ(file.readAll().toStdString(), SettingsStore::FileText(expected));
+    qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 }  // namespace
