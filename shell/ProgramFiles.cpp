@@ -11,16 +11,33 @@
 
 namespace tesmira {
 
+namespace {
+
+QString Beside(const QString& programFolder, const QString& name) {
+    return QDir(programFolder).filePath(name);
+}
+
+QString Installed(const QString& programFolder, const QString& name) {
+    return QDir::cleanPath(QDir(programFolder)
+                               .filePath(QStringLiteral(TESMIRA_DATA_FROM_PROGRAM) +
+                                         QLatin1Char('/') + name));
+}
+
+}  // namespace
+
 QString HelpDocumentPath(const QString& programFolder, const QString& name) {
-    const QDir program(programFolder);
-    const QString beside = program.filePath(name);
+    const QString beside = Beside(programFolder, name);
     if (QFileInfo(beside).isFile()) return beside;
-    const QString installed = QDir::cleanPath(
-        program.filePath(QStringLiteral(TESMIRA_DATA_FROM_PROGRAM) + QLatin1Char('/') + name));
+    const QString installed = Installed(programFolder, name);
     if (QFileInfo(installed).isFile()) return installed;
     const QString shared = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                                                   QStringLiteral("tesmira/") + name);
     return shared.isEmpty() ? beside : shared;
+}
+
+bool RunsInstalled(const QString& programFolder, const QString& helpDocument) {
+    return !QFileInfo(Beside(programFolder, helpDocument)).isFile() &&
+           QFileInfo(Installed(programFolder, helpDocument)).isFile();
 }
 
 std::string UserSettingsFolder() {

@@ -13,6 +13,10 @@ namespace tesmira {
 // neither exists) the path beside the program, which the shell then fails to open quietly.
 QString HelpDocumentPath(const QString& programFolder, const QString& name);
 
+// True when the program runs from an installed copy: its manual lies in the data folder and not
+// beside it, as it does in the build folder.
+bool RunsInstalled(const QString& programFolder, const QString& helpDocument);
+
 // The user's configuration folder for Tesmira (~/.config/Tesmira on Linux), where the settings
 // go when the program's folder cannot take them.
 std::string UserSettingsFolder();

@@ -91,9 +91,10 @@ std::optional<std::int16_t> ParseLevel(std::string_view item) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string executableFolder, std::string userFolder)
+SettingsStore::SettingsStore(std::string executableFolder, std::string userFolder, bool installed)
     : programFolder_(WithSeparator(std::move(executableFolder))),
       userFolder_(userFolder.empty() ? std::string() : WithSeparator(std::move(userFolder))),
+      installed_(installed),
       settingsFolder_(programFolder_) {}
 
 std::string SettingsStore::PrintedNumber(std::int16_t value) {
@@ -174,9 +175,9 @@ bool SettingsStore::WriteFile(const LevelTable& levels) const {
 void SettingsStore::LoadLevels() {
     settingsFolder_ = programFolder_;
     FileContents contents = ReadFile();
-    if (contents.state == FileState::Missing && !userFolder_.empty() && !WriteFile(LevelTable{})) {
-        // The program's folder neither holds the file nor takes one, as for an installed
-        // program: the user folder keeps it instead.
+    if (contents.state == FileState::Missing && !userFolder_.empty() &&
+        (installed_ || !WriteFile(LevelTable{}))) {
+        // The program's folder holds no file and is no place for one: the user folder keeps it.
         settingsFolder_ = userFolder_;
         contents = ReadFile();
     }

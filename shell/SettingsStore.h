@@ -35,8 +35,11 @@ public:
 
     // `executableFolder` is the folder of the running program; a path separator is appended
     // when it does not end in one (to `userFolder` too). All levels start at 0. `userFolder`,
-    // when given, takes the file when the program's folder has none and cannot be written to.
-    explicit SettingsStore(std::string executableFolder, std::string userFolder = {});
+    // when given, takes the file when the program's folder has none and cannot be written to;
+    // for an `installed` program it takes a new file even when the program's folder could, since
+    // root may write into /usr/bin and ~/.local/bin is the user's own.
+    SettingsStore(std::string executableFolder, std::string userFolder = {},
+                  bool installed = false);
 
     const std::string& ProgramFolder() const { return programFolder_; }
     // Where the file is read and written: the program's folder, or the user folder once
@@ -53,7 +56,7 @@ public:
     // and every level is 0.
     //
     // With a user folder, this first chooses the folder: the program's own whenever the file is
-    // there or can be created there, else the user folder (made when missing).
+    // there or (unless installed) can be created there, else the user folder (made when missing).
     void LoadLevels();
 
     // Sets entry `index` (0 to 7; other indexes are ignored) and rewrites the file at once. The
@@ -80,6 +83,7 @@ private:
 
     std::string programFolder_;
     std::string userFolder_;
+    bool installed_;
     std::string settingsFolder_;
     LevelTable levels_{};
 };

@@ -44,9 +44,10 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);  // the launcher alone ends the program
     tesmira::InstallFontSubstitutions();
 
-    // An installed program cannot write beside itself: its levels then go to the user's folder.
-    tesmira::SettingsStore settings(QCoreApplication::applicationDirPath().toStdString(),
-                                    tesmira::UserSettingsFolder());
+    // An installed program keeps its levels in the user's folder, not beside itself.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    tesmira::SettingsStore settings(programFolder.toStdString(), tesmira::UserSettingsFolder(),
+                                    tesmira::RunsInstalled(programFolder, tesmira::kHelpDocument));
     tesmira::MessageBoxDialogs dialogs;
     tesmira::DesktopShellOpener shell;
     const tesmira::Pictures pictures(app.devicePixelRatio());

@@ -17,17 +17,20 @@ void Touch(const QString& path) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-TEST(ProgramFiles, HelpIsTheDocumentBesideTheProgramElseTheInstalledOne) {
+TEST(ProgramFiles, HelpIsTheDocumentBesideTheProgramElseTheInstalledOneWhichMarksAnInstall) {
     QTemporaryDir prefix;
     const QString bin = prefix.filePath("bin") + '/';
     const QString beside = prefix.filePath("bin/Instrucciones.htm");
     const QString installed = prefix.filePath("share/tesmira/Instrucciones.htm");
     QDir().mkpath(bin);
     EXPECT_EQ(HelpDocumentPath(bin, "Instrucciones.htm"), beside) << "neither: the one beside";
+    EXPECT_FALSE(RunsInstalled(bin, "Instrucciones.htm"));
     Touch(installed);
     EXPECT_EQ(HelpDocumentPath(bin, "Instrucciones.htm"), installed);
+    EXPECT_TRUE(RunsInstalled(bin, "Instrucciones.htm"));
     Touch(beside);
     EXPECT_EQ(HelpDocumentPath(bin, "Instrucciones.htm"), beside) << "the build folder's first";
+    EXPECT_FALSE(RunsInstalled(bin, "Instrucciones.htm")) << "a build folder with an install";
 }
 
 TEST(ProgramFiles, TheUserSettingsFolderIsTesmirasConfigurationFolder) {

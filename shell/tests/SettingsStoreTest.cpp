@@ -253,6 +253,23 @@ TEST_F(UserFolderTest, AnUnwritableProgramFolderKeepsTheFileInTheUserFolder) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), expected);
 }
 
+// An installed program never starts a file beside itself, even where it could write one.
+TEST_F(UserFolderTest, AnInstalledProgramStartsItsFileInTheUserFolder) {
+    for (const bool hasFile : {false, true}) {
+        SCOPED_TRACE(hasFile ? "a file beside the program" : "no file beside the program");
+        fs::remove_all(File());
+        fs::remove_all(folder_ / "config");
+        if (hasFile) WriteFile("Fosko\r\n 1 \r\n");
+        SettingsStore store(Folder(), UserFolder(), true);
+        store.LoadLevels();
+        store.SaveLevel(2, 1);
+        EXPECT_EQ(store.SettingsFolder(), hasFile ? store.ProgramFolder() : UserFolder() + "/");
+        EXPECT_EQ(fs::exists(File()), hasFile);
+        EXPECT_EQ(fs::exists(UserFile()), !hasFile);
+        EXPECT_EQ(store.Levels()[0], hasFile ? 1 : 0);
+    }
+}
+
 TEST_F(UserFolderTest, TheProgramFolderKeepsTheFileWhenItHasOneOrCanTakeOne) {
     for (const bool hasFile : {false, true}) {
         SCOPED_TRACE(hasFile ? "a file beside the program" : "a writable program folder");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "OptionButtons.h"
 #include "ProgramFiles.h"
 #include "RandomInputDriver.h"
@@ -494,6 +495,38 @@ TEST(UvoInstalled, ALevelChosenInAnInstalledProgramIsThereAtTheNextStart) {
     expected[6] = 2;
     EXPECT_EQ(file.readAll().toStdString(), SettingsStore::FileText(expected));
     qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+// The manual's picture: a game on "Medio" a few moves in, with the pointer over a group.
+TEST_F(UvoWindowTest, ManualPictureOfAGameAFewMovesIn) {
+    services.LoadSettingsFile(SettingsStore::FileText({0, 0, 0, 0, 0, 0, 1, 0}));
+    Open();
+    // The size of a cell's group, asked of a copy of the board that reports to no one.
+    const auto groupSize = [this](int cell) {
+        UvoBoard board = window->Model();
+        board.SetSearchObserver({});
+        return board.GroupOf(cell).size();
+    };
+    int moves = 0;
+    for (int cell = UvoBoard::kCellCount - 1; cell >= 0 && moves < 4; --cell) {
+        if (groupSize(cell) < 3) continue;
+        QTest::mouseClick(&Tile(cell), Qt::LeftButton);
+        ++moves;
+    }
+    ASSERT_EQ(moves, 4);
+    int empty = 0;
+    for (int cell = 0; cell < UvoBoard::kCellCount; ++cell)
+        empty += window->Model().ValueAt(cell) == 0 ? 1 : 0;
+    EXPECT_GE(empty, 12) << "four groups of three or more are gone";
+    EXPECT_TRUE(window->Model().IsActive());
+    EXPECT_TRUE(ShownAsModel());
+    for (int cell = 0; cell < UvoBoard::kCellCount; ++cell) {
+        if (groupSize(cell) >= 2) {
+            PointAt(Tile(cell));
+            break;
+        }
+    }
+    EXPECT_TRUE(SaveManualPicture(*window, "uvo"));
 }
 
 }  // namespace
