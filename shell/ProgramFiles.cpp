@@ -29,10 +29,7 @@ QString HelpDocumentPath(const QString& programFolder, const QString& name) {
     const QString beside = Beside(programFolder, name);
     if (QFileInfo(beside).isFile()) return beside;
     const QString installed = Installed(programFolder, name);
-    if (QFileInfo(installed).isFile()) return installed;
-    const QString shared = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                  QStringLiteral("tesmira/") + name);
-    return shared.isEmpty() ? beside : shared;
+    return QFileInfo(installed).isFile() ? installed : beside;
 }
 
 bool RunsInstalled(const QString& programFolder, const QString& helpDocument) {
