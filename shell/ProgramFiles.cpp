@@ -18,9 +18,9 @@ QString Beside(const QString& programFolder, const QString& name) {
 }
 
 QString Installed(const QString& programFolder, const QString& name) {
-    return QDir::cleanPath(QDir(programFolder)
-                               .filePath(QStringLiteral(TESMIRA_DATA_FROM_PROGRAM) +
-                                         QLatin1Char('/') + name));
+    return QDir::cleanPath(
+        QDir(programFolder)
+            .filePath(QStringLiteral(TESMIRA_DATA_FROM_PROGRAM) + QLatin1Char('/') + name));
 }
 
 }  // namespace
