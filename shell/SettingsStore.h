@@ -6,8 +6,9 @@
 //
 // Only a regular file of at most kMaxFileSize bytes is ever read: a pipe, a device or a folder in
 // the file's place is neither read nor written (reading one could block for ever or never end),
-// and the run goes on with every level 0. An installed program lives in a folder it may not write
-// to; given a user folder, the store then keeps the same file there instead.
+// and the run goes on with every level 0. Given a user folder, the same file goes there when the
+// program's folder holds none and cannot take one, and always for an installed program, whose
+// folder is no place for a player's file.
 //
 // Standard library only, so its tests need no Qt.
 #pragma once
