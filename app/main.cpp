@@ -9,6 +9,7 @@
 #include "Games.h"
 #include "LauncherWindow.h"
 #include "Pictures.h"
+#include "ProgramFiles.h"
 #include "RandomSource.h"
 #include "SettingsStore.h"
 #include "ShellOpener.h"
@@ -19,7 +20,10 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);  // the launcher alone ends the program
     tesmira::InstallFontSubstitutions();
 
-    tesmira::SettingsStore settings(QCoreApplication::applicationDirPath().toStdString());
+    // An installed program keeps its levels in the user's folder, not beside itself.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    tesmira::SettingsStore settings(programFolder.toStdString(), tesmira::UserSettingsFolder(),
+                                    tesmira::RunsInstalled(programFolder, tesmira::kHelpDocument));
     tesmira::MessageBoxDialogs dialogs;
     tesmira::DesktopShellOpener shell;
     const tesmira::Pictures pictures(app.devicePixelRatio());

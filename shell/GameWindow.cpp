@@ -15,6 +15,7 @@
 
 #include "IndexedLabel.h"
 #include "Placement.h"
+#include "ProgramFiles.h"
 #include "SvgArt.h"
 #include "Twips.h"
 
@@ -69,7 +70,8 @@ void GameWindow::Open(const QRect& launcherArea) {
 }
 
 void GameWindow::MnuHelp_Click() {
-    const QString path = QString::fromStdString(services_.settings.ProgramFolder()) + kHelpDocument;
+    const QString path =
+        HelpDocumentPath(QString::fromStdString(services_.settings.ProgramFolder()), kHelpDocument);
     services_.shell.Open(QUrl::fromLocalFile(path));
 }
 

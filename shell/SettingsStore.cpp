@@ -1,9 +1,8 @@
 #include "SettingsStore.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace tesmira {
 namespace {
@@ -14,6 +13,17 @@ bool IsSeparator(char c) {
 #else
     return c == '/';
 #endif
+}
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || !IsSeparator(folder.back())) folder += '/';
+    return folder;
+}
+
+// What stands at `path`, following links; errors read as "nothing there".
+std::filesystem::file_type TypeAt(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::status(path, error).type();
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -81,10 +91,11 @@ std::optional<std::int16_t> ParseLevel(std::string_view item) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string executableFolder)
-    : programFolder_(std::move(executableFolder)) {
-    if (programFolder_.empty() || !IsSeparator(programFolder_.back())) programFolder_ += '/';
-}
+SettingsStore::SettingsStore(std::string executableFolder, std::string userFolder, bool installed)
+    : programFolder_(WithSeparator(std::move(executableFolder))),
+      userFolder_(userFolder.empty() ? std::string() : WithSeparator(std::move(userFolder))),
+      installed_(installed),
+      settingsFolder_(programFolder_) {}
 
 std::string SettingsStore::PrintedNumber(std::int16_t value) {
     const std::string digits = std::to_string(value < 0 ? -static_cast<int>(value) : value);
@@ -117,17 +128,43 @@ std::optional<std::vector<std::int16_t>> SettingsStore::ParseFileText(std::strin
     return values;
 }
 
-std::optional<std::vector<std::int16_t>> SettingsStore::ReadFile() const {
-    std::ifstream file(FilePath(), std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return ParseFileText(contents.str());
+SettingsStore::FileContents SettingsStore::ReadFile() const {
+    // Opening a pipe blocks until a writer comes, and a device may never end: look first, and
+    // open nothing but a regular file.
+    const std::string path = FilePath();
+    switch (TypeAt(path)) {
+        case std::filesystem::file_type::regular:
+            break;
+        case std::filesystem::file_type::not_found:
+        case std::filesystem::file_type::none:
+            return {FileState::Missing, {}};
+        default:
+            return {FileState::NotAFile, {}};
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {FileState::Damaged, {}};  // there, but it cannot be read
+    std::string contents(kMaxFileSize + 1, '\0');
+    file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (file.bad()) return {FileState::Damaged, {}};
+    const auto length = static_cast<std::size_t>(file.gcount());
+    if (length > kMaxFileSize) return {FileState::Damaged, {}};
+    contents.resize(length);
+    std::optional<std::vector<std::int16_t>> values = ParseFileText(contents);
+    if (!values) return {FileState::Damaged, {}};
+    return {FileState::Accepted, std::move(*values)};
 }
 
 bool SettingsStore::WriteFile(const LevelTable& levels) const {
-    std::ofstream file(FilePath(), std::ios::binary | std::ios::trunc);
+    const std::string path = FilePath();
+    const std::filesystem::file_type type = TypeAt(path);
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found)
+        return false;  // never write into a pipe, a device or a folder
+    if (settingsFolder_ == userFolder_) {
+        std::error_code error;
+        std::filesystem::create_directories(settingsFolder_, error);
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     const std::string text = FileText(levels);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -136,15 +173,30 @@ bool SettingsStore::WriteFile(const LevelTable& levels) const {
 }
 
 void SettingsStore::LoadLevels() {
-    std::optional<std::vector<std::int16_t>> values = ReadFile();
-    if (!values) {
-        // Replace the missing or damaged file and read it again. When even that fails the run
-        // goes on with every level 0.
-        WriteFile(LevelTable{});
-        values = ReadFile();
-        if (!values) values.emplace(kGameCount, 0);
+    settingsFolder_ = programFolder_;
+    FileContents contents = ReadFile();
+    if (contents.state == FileState::Missing && !userFolder_.empty() &&
+        (installed_ || !WriteFile(LevelTable{}))) {
+        // The program's folder holds no file and is no place for one: the user folder keeps it.
+        settingsFolder_ = userFolder_;
+        contents = ReadFile();
     }
-    for (std::size_t i = 0; i < values->size(); ++i) levels_[i] = (*values)[i];
+    switch (contents.state) {
+        case FileState::Accepted:
+            break;
+        case FileState::NotAFile:
+            contents.values.assign(kGameCount, 0);
+            break;
+        case FileState::Missing:
+        case FileState::Damaged:
+            // Replace the missing or damaged file and read it again. When even that fails the
+            // run goes on with every level 0.
+            WriteFile(LevelTable{});
+            contents = ReadFile();
+            if (contents.state != FileState::Accepted) contents.values.assign(kGameCount, 0);
+            break;
+    }
+    for (std::size_t i = 0; i < contents.values.size(); ++i) levels_[i] = contents.values[i];
 }
 
 void SettingsStore::SaveLevel(std::int16_t value, std::int16_t index) {

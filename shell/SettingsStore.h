@@ -4,6 +4,12 @@
 // missing or damaged file is silently replaced by the all-zero one, and a folder that cannot be
 // written only means the levels are forgotten at the end of the run.
 //
+// Only a regular file of at most kMaxFileSize bytes is ever read: a pipe, a device or a folder in
+// the file's place is neither read nor written (reading one could block for ever or never end),
+// and the run goes on with every level 0. Given a user folder, the same file goes there when the
+// program's folder holds none and cannot take one, and always for an installed program, whose
+// folder is no place for a player's file.
+//
 // Standard library only, so its tests need no Qt.
 #pragma once
 
@@ -24,20 +30,33 @@ public:
     // are written but ignored when read.
     using LevelTable = std::array<std::int16_t, kGameCount>;
     static constexpr std::string_view kFileName = "Tesmira.ini";
+    // A real file is about a hundred bytes; anything longer than this is taken as damaged.
+    static constexpr std::size_t kMaxFileSize = 64 * 1024;
 
     // `executableFolder` is the folder of the running program; a path separator is appended
-    // when it does not end in one. All levels start at 0.
-    explicit SettingsStore(std::string executableFolder);
+    // when it does not end in one (to `userFolder` too). All levels start at 0. `userFolder`,
+    // when given, takes the file when the program's folder has none and cannot be written to;
+    // for an `installed` program it takes a new file even when the program's folder could, since
+    // root may write into /usr/bin and ~/.local/bin is the user's own.
+    SettingsStore(std::string executableFolder, std::string userFolder = {},
+                  bool installed = false);
 
     const std::string& ProgramFolder() const { return programFolder_; }
-    std::string FilePath() const { return programFolder_ + std::string(kFileName); }
+    // Where the file is read and written: the program's folder, or the user folder once
+    // LoadLevels has chosen it.
+    const std::string& SettingsFolder() const { return settingsFolder_; }
+    std::string FilePath() const { return settingsFolder_ + std::string(kFileName); }
 
     const LevelTable& Levels() const { return levels_; }
 
     // Fills Levels from the file. A file that is missing or damaged (a value that is not a
-    // 16-bit number, a key without a value, more than eight pairs) is replaced by the all-zero
-    // file and read again, which leaves every level 0. A file with fewer pairs sets only the
-    // first entries.
+    // 16-bit number, a key without a value, more than eight pairs, more than kMaxFileSize bytes)
+    // is replaced by the all-zero file and read again, which leaves every level 0. A file with
+    // fewer pairs sets only the first entries. A path that is not a regular file is left alone
+    // and every level is 0.
+    //
+    // With a user folder, this first chooses the folder: the program's own whenever the file is
+    // there or (unless installed) can be created there, else the user folder (made when missing).
     void LoadLevels();
 
     // Sets entry `index` (0 to 7; other indexes are ignored) and rewrites the file at once. The
@@ -53,10 +72,19 @@ public:
     static std::optional<std::vector<std::int16_t>> ParseFileText(std::string_view text);
 
 private:
+    enum class FileState { Accepted, Missing, Damaged, NotAFile };
+    struct FileContents {
+        FileState state;
+        std::vector<std::int16_t> values;  // when Accepted
+    };
+
     bool WriteFile(const LevelTable& levels) const;
-    std::optional<std::vector<std::int16_t>> ReadFile() const;
+    FileContents ReadFile() const;
 
     std::string programFolder_;
+    std::string userFolder_;
+    bool installed_;
+    std::string settingsFolder_;
     LevelTable levels_{};
 };
 

@@ -78,11 +78,16 @@ int FoskoPuzzle::TileOf(int x, int y) {
     return -1;
 }
 
-int FoskoPuzzle::FirstValue(int tile) { return kTileCodes.at(Index(2 * tile)) - '0'; }
+int FoskoPuzzle::FirstValue(int tile) {
+    return tile >= 0 && tile < kTileCount ? kTileCodes[Index(2 * tile)] - '0' : -1;
+}
 
-int FoskoPuzzle::SecondValue(int tile) { return kTileCodes.at(Index(2 * tile + 1)) - '0'; }
+int FoskoPuzzle::SecondValue(int tile) {
+    return tile >= 0 && tile < kTileCount ? kTileCodes[Index(2 * tile + 1)] - '0' : -1;
+}
 
 int FoskoPuzzle::Partner(int cell, Orientation orientation) {
+    if (!OnBoard(cell)) return -1;
     return cell + (orientation == Orientation::Horizontal ? 1 : kWidth);
 }
 

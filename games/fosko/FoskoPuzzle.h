@@ -9,6 +9,10 @@
 // a later tile fail; the narrow arms of the first two boards make such restarts common, but each
 // attempt is cheap. Because a tile can be marked once only, any full board wins, whether or not it
 // matches the generated layout.
+//
+// Every operation takes any argument: a cell off the board is covered and holds no value, a tile
+// or value out of range is unmarked and counts 0, and a request that is not allowed is refused
+// with nothing changed.
 #pragma once
 
 #include <array>
@@ -88,12 +92,19 @@ public:
     bool Covered(int cell) const;
     std::optional<int> CoveringSlot(int cell) const;
     std::optional<Domino> SlotDomino(int slot) const;
-    bool Marked(int tile) const { return marked_.at(Index(tile)); }
-    // The cells of `value` not yet inside a marked domino.
-    int Counter(int value) const { return counters_.at(Index(value)); }
+    // False for a tile outside 0 to 27.
+    bool Marked(int tile) const { return tile >= 0 && tile < kTileCount && marked_[Index(tile)]; }
+    // The cells of `value` not yet inside a marked domino; 0 for a value outside 0 to 6.
+    int Counter(int value) const {
+        return value >= 0 && value < kValueCount ? counters_[Index(value)] : 0;
+    }
     int CursorSlot() const { return cursorSlot_; }
     Orientation CurrentOrientation() const { return orientation_; }
-    void SetOrientation(Orientation orientation) { orientation_ = orientation; }
+    // Anything but Horizontal is taken as Vertical.
+    void SetOrientation(Orientation orientation) {
+        orientation_ = orientation == Orientation::Horizontal ? Orientation::Horizontal
+                                                              : Orientation::Vertical;
+    }
     bool Active() const { return active_; }
     // The generated layout, read without ending the puzzle (for drawing checks and tests).
     const std::array<Domino, kTileCount>& Solution() const { return solution_; }
@@ -104,12 +115,14 @@ public:
     // in brackets for a covered one; then the counters, the cursor slot and the orientation.
     std::string ToText() const;
 
-    // The tile made of two values, whichever comes first: 0-0 is 0, 0-1 is 1, ... 6-6 is 27.
+    // The tile made of two values, whichever comes first: 0-0 is 0, 0-1 is 1, ... 6-6 is 27; -1
+    // when a value is outside 0 to 6.
     static int TileOf(int x, int y);
-    // The first and the smaller value of a tile, and its second.
+    // The first and the smaller value of a tile, and its second; -1 for a tile outside 0 to 27.
     static int FirstValue(int tile);
     static int SecondValue(int tile);
-    // The partner of `cell` for a domino in `orientation`: the cell to its right or below it.
+    // The partner of `cell` for a domino in `orientation`: the next cell to its right or below
+    // it, which may lie past the board's last cell; -1 for a cell off the board.
     static int Partner(int cell, Orientation orientation);
     static bool OnBoard(int cell) { return cell >= 0 && cell < kCellCount; }
 

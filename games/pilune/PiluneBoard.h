@@ -3,6 +3,9 @@
 // the player claims every cell as filled or empty. The first wrong claim loses, 225 right claims
 // win. The generator places the pattern blindly and throws the whole of it away whenever a line
 // would need more than five numbers, since the clue labels of the window hold no more than that.
+//
+// Every operation takes any argument: a cell off the board is empty and unmarked and a mark on it
+// is Ignored, a line off the board has no clue text, and a difficulty out of range is the nearest.
 #pragma once
 
 #include <array>

@@ -38,14 +38,16 @@ bool UvoBoard::Write(int cell, std::int16_t value, Step step) {
     return !changeObserver_ || changeObserver_({static_cast<std::int16_t>(cell), value, step});
 }
 
-void UvoBoard::Deal(int colours) {
+bool UvoBoard::Deal(int colours) {
+    if (colours < kFewestColours || colours > kMostColours) return false;
     active_ = false;  // a half-dealt board is no game
     moved_ = false;
     for (int cell = 0; cell < kCellCount; ++cell) {
         const auto value = static_cast<std::int16_t>(random_.Below(colours) + 1);
-        if (!Write(cell, value, Step::Deal)) return;
+        if (!Write(cell, value, Step::Deal)) return true;
     }
     active_ = true;
+    return true;
 }
 
 bool UvoBoard::Search(int start, std::vector<std::int16_t>& group) {
@@ -74,7 +76,7 @@ bool UvoBoard::Search(int start, std::vector<std::int16_t>& group) {
 
 std::vector<std::int16_t> UvoBoard::GroupOf(int cell) {
     std::vector<std::int16_t> group;
-    Search(cell, group);
+    if (OnBoard(cell)) Search(cell, group);
     return group;
 }
 
@@ -129,7 +131,7 @@ bool UvoBoard::AnyNeighboursAlike() const {
 }
 
 UvoBoard::PlayOutcome UvoBoard::Play(int cell) {
-    if (!active_ || cell < 0 || cell >= kCellCount) return PlayOutcome::NoMove;
+    if (!active_ || !OnBoard(cell)) return PlayOutcome::NoMove;
     std::vector<std::int16_t> group;
     const auto interrupted = [this] {
         active_ = false;
@@ -158,10 +160,13 @@ UvoBoard::PlayOutcome UvoBoard::Play(int cell) {
     return PlayOutcome::Moved;
 }
 
-void UvoBoard::Arrange(const std::array<std::int16_t, kCellCount>& cells) {
+bool UvoBoard::Arrange(const std::array<std::int16_t, kCellCount>& cells) {
+    for (const std::int16_t value : cells)
+        if (value < 0 || value > 9) return false;
     cells_ = cells;
     active_ = true;
     moved_ = false;
+    return true;
 }
 
 std::string UvoBoard::ToText() const {

@@ -9,6 +9,9 @@
 // it. The group search reports each cell it takes from its queue as well, so that the window may
 // let events run during it. Either observer may answer false to stop the operation where it
 // stands; the board is then left half changed and inactive until the next deal.
+//
+// Every operation takes any argument: a cell off the board is an empty cell (value 0, no group,
+// NoMove), and a colour count or an arrangement out of range is refused and changes nothing.
 #pragma once
 
 #include <array>
@@ -26,6 +29,8 @@ public:
     static constexpr int kColumns = 16;
     static constexpr int kRows = 12;
     static constexpr int kCellCount = kColumns * kRows;
+    static constexpr int kFewestColours = 3;
+    static constexpr int kMostColours = 5;
 
     enum class PlayOutcome {
         NoMove,       // a lone tile, an empty cell or a game that is over: nothing changed
@@ -62,30 +67,37 @@ public:
     void SetChangeObserver(ChangeObserver observer) { changeObserver_ = std::move(observer); }
     void SetSearchObserver(SearchObserver observer) { searchObserver_ = std::move(observer); }
 
-    // Fills cells 0 to 191 in order with colours 1 to `colours` (3 to 5) and makes the game
-    // active. A fresh board is not tested for moves.
-    void Deal(int colours);
+    // Fills cells 0 to 191 in order with colours 1 to `colours` and makes the game active. A
+    // fresh board is not tested for moves. False, drawing nothing and changing nothing, for a
+    // colour count outside 3 to 5.
+    bool Deal(int colours);
 
-    std::int16_t ValueAt(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
+    // 0 for an empty cell and for a cell off the board, else the tile's colour.
+    std::int16_t ValueAt(int cell) const { return OnBoard(cell) ? cells_[Index(cell)] : 0; }
     bool IsActive() const { return active_; }
     // Whether a group has been removed since the last deal.
     bool HasMoved() const { return moved_; }
 
     // The region of `cell`'s colour connected to it, in breadth-first order from `cell`; empty for
-    // an empty cell. The board is not changed.
+    // an empty cell or one off the board. The board is not changed.
     std::vector<std::int16_t> GroupOf(int cell);
 
-    // One move on `cell`: removal, fall, close-up, then the end tests.
+    // One move on `cell`: removal, fall, close-up, then the end tests. NoMove off the board.
     PlayOutcome Play(int cell);
 
-    // For tests and benchmarks: this arrangement (0 empty, else a colour), active as after a deal.
-    void Arrange(const std::array<std::int16_t, kCellCount>& cells);
+    // For tests and benchmarks: this arrangement (0 empty, else a colour), active as after a
+    // deal. Tests may use colours up to 9, one digit each in ToText; false, changing nothing,
+    // when a value is outside 0 to 9.
+    bool Arrange(const std::array<std::int16_t, kCellCount>& cells);
+
+    static bool OnBoard(int cell) { return cell >= 0 && cell < kCellCount; }
 
     // Twelve lines of sixteen characters, '.' for an empty cell, else the colour digit.
     std::string ToText() const;
 
 private:
     static int Column(int cell) { return cell % kColumns; }
+    static std::size_t Index(int cell) { return static_cast<std::size_t>(cell); }
 
     // Writes and reports one cell; false when the observer asks to stop.
     bool Write(int cell, std::int16_t value, Step step);

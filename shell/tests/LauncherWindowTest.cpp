@@ -2,12 +2,14 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "AboutWindow.h"
 #include "GameWindow.h"
 #include "IndexedLabel.h"
 #include "LauncherWindow.h"
 #include "ModalHelpers.h"
+#include "RandomInputDriver.h"
 #include "TestServices.h"
 #include "Twips.h"
 
@@ -201,6 +203,57 @@ TEST_F(LauncherTest, ComingBackFromMinimisedClearsTheEmblem) {
     launcher.setWindowState(Qt::WindowNoState);
     ExpectNothingShown();
     EXPECT_EQ(launcher.LastHover(), 5) << "a resize leaves LastHover as it was";
+}
+
+// Closes every About window as soon as it shows, from inside its own modal loop.
+class AboutCloser : public QObject {
+public:
+    AboutCloser() { qApp->installEventFilter(this); }
+    ~AboutCloser() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<FormBrontel*>(watched) != nullptr) {
+            QPointer<QWidget> about = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, about, [about] {
+                if (about) QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(5, 5));
+            });
+            ++closed;
+        }
+        return false;
+    }
+    int closed = 0;
+};
+
+TEST_F(LauncherTest, RandomInputKeepsTheEmblemAndTitleInStepWithThePointer) {
+    AboutCloser aboutCloser;
+    int gamesOpened = 0;
+    RandomInputDriver driver(launcher, services.dialogs, 2024);
+    driver.WhenHidden([&] {
+        // A game opened: it is on show in the launcher's place, and closing it brings it back.
+        QPointer<GameWindow> game = launcher.OpenGame();
+        ASSERT_NE(game, nullptr);
+        EXPECT_TRUE(game->isVisible());
+        ++gamesOpened;
+        CloseWindow(game);
+        EXPECT_TRUE(game.isNull());
+    });
+    QStringList titles = {QString()};
+    for (int i = 0; i < kGameCount; ++i) titles << QString::fromStdString(LauncherTitle(i));
+    const int sent = driver.Run(3000, [&](int step, const std::string& event) {
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + event);
+        ASSERT_TRUE(launcher.isVisible());
+        ASSERT_EQ(launcher.OpenGame(), nullptr);
+        const std::vector<int> shown = EmblemsShown();
+        ASSERT_LE(shown.size(), 1u);
+        if (!shown.empty()) {
+            ASSERT_EQ(launcher.LastHover(), shown.front());
+            ASSERT_EQ(launcher.Label1().text(), QString::fromStdString(LauncherTitle(shown.front())));
+        }
+        ASSERT_TRUE(titles.contains(launcher.Label1().text()))
+            << launcher.Label1().text().toStdString();
+    });
+    EXPECT_GE(sent, 2999) << "the launcher stayed open throughout";
+    EXPECT_GT(gamesOpened, 5) << "the input reached the buttons";
+    EXPECT_GT(aboutCloser.closed, 0) << "the input reached the figure";
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -16,6 +21,29 @@ namespace fs = std::filesystem;
 const std::string kAllZeroFile =
     "Fosko\r\n 0 \r\nCelvatine\r\n 0 \r\nPilune\r\n 0 \r\nDova\r\n 0 \r\n"
     "Sirelo\r\n 0 \r\nArdix\r\n 0 \r\nUvo\r\n 0 \r\nNerla\r\n 0 \r\n";
+
+// Runs `work` in a child process that is killed after `seconds`, so that a load which blocks on a
+// pipe or reads a device without end fails the test instead of hanging the suite. `work` answers
+// whether its own checks held.
+::testing::AssertionResult FinishesWithin(int seconds, const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+    if (child == 0) {
+        alarm(static_cast<unsigned>(seconds));
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    if (WIFSIGNALED(status)) {
+        return ::testing::AssertionFailure()
+               << (WTERMSIG(status) == SIGALRM
+                       ? "did not finish within " + std::to_string(seconds) + " s"
+                       : "killed by signal " + std::to_string(WTERMSIG(status)));
+    }
+    if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "its checks failed";
+    return ::testing::AssertionSuccess();
+}
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -152,14 +180,109 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderNeverStopsTheRun) {
     EXPECT_EQ(store.Levels()[3], 2) << "the value is kept for the rest of the run";
 }
 
-TEST_F(SettingsStoreTest, AFileThatCannotBeOpenedCountsAsMissing) {
-    fs::create_directory(File());  // a folder where the file should be: neither read nor written
-    SettingsStore store(Folder());
-    store.LoadLevels();
-    EXPECT_EQ(store.Levels(), SettingsStore::LevelTable{});
-    store.SaveLevel(1, 0);
-    EXPECT_EQ(store.Levels()[0], 1);
-    EXPECT_TRUE(fs::is_directory(File()));
+// A pipe, a device or a folder in the file's place is neither read nor written: the run goes on
+// with every level 0 and keeps what it is told for the rest of the run.
+TEST_F(SettingsStoreTest, APathThatIsNotARegularFileIsNeitherReadNorWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        fs::file_type type;  // what must still stand there afterwards
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"a link to an endless device",
+         [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+         fs::file_type::character},
+        {"a link to a device that swallows writes",
+         [](const fs::path& path) { fs::create_symlink("/dev/null", path); },
+         fs::file_type::character},
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); },
+         fs::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File());
+        c.make(File());
+        EXPECT_TRUE(FinishesWithin(5, [this] {
+            SettingsStore store(Folder());
+            store.LoadLevels();
+            const bool allZero = store.Levels() == SettingsStore::LevelTable{};
+            store.SaveLevel(2, 3);
+            return allZero && store.Levels()[3] == 2;
+        }));
+        EXPECT_EQ(fs::status(File()).type(), c.type);
+    }
+    EXPECT_TRUE(fs::is_empty(File())) << "nothing was written into the folder";
+}
+
+TEST_F(SettingsStoreTest, AFileAboveTheSizeCapIsDamaged) {
+    // Eight well-formed pairs, padded with blank lines past the cap.
+    std::string text = "Fosko\r\n 2 \r\n";
+    text += std::string(SettingsStore::kMaxFileSize, '\n');
+    EXPECT_EQ(LoadFrom(text), SettingsStore::LevelTable{});
+    EXPECT_EQ(ReadFile(), kAllZeroFile);
+
+    text.resize(SettingsStore::kMaxFileSize);  // at the cap it is still read
+    EXPECT_EQ(LoadFrom(text)[0], 2);
+    EXPECT_EQ(ReadFile(), text);
+}
+
+// An installed program: the program's folder is one nobody can write to, not even root.
+class UserFolderTest : public SettingsStoreTest {
+protected:
+    static constexpr const char* kSystemFolder = "/proc";
+    std::string UserFolder() const { return (folder_ / "config" / "Tesmira").string(); }
+    fs::path UserFile() const { return folder_ / "config" / "Tesmira" / "Tesmira.ini"; }
+};
+
+TEST_F(UserFolderTest, AnUnwritableProgramFolderKeepsTheFileInTheUserFolder) {
+    {
+        SettingsStore store(kSystemFolder, UserFolder());
+        store.LoadLevels();
+        EXPECT_EQ(store.SettingsFolder(), UserFolder() + "/");
+        EXPECT_EQ(store.ProgramFolder(), "/proc/") << "help is still looked for beside the program";
+        store.SaveLevel(2, 6);
+    }
+    SettingsStore nextRun(kSystemFolder, UserFolder());
+    nextRun.LoadLevels();
+    EXPECT_EQ(nextRun.Levels()[6], 2);
+    std::ifstream file(UserFile(), std::ios::binary);
+    std::string expected = kAllZeroFile;
+    expected.replace(expected.find("Uvo\r\n 0 "), 8, "Uvo\r\n 2 ");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), expected);
+}
+
+// An installed program never starts a file beside itself, even where it could write one.
+TEST_F(UserFolderTest, AnInstalledProgramStartsItsFileInTheUserFolder) {
+    for (const bool hasFile : {false, true}) {
+        SCOPED_TRACE(hasFile ? "a file beside the program" : "no file beside the program");
+        fs::remove_all(File());
+        fs::remove_all(folder_ / "config");
+        if (hasFile) WriteFile("Fosko\r\n 1 \r\n");
+        SettingsStore store(Folder(), UserFolder(), true);
+        store.LoadLevels();
+        store.SaveLevel(2, 1);
+        EXPECT_EQ(store.SettingsFolder(), hasFile ? store.ProgramFolder() : UserFolder() + "/");
+        EXPECT_EQ(fs::exists(File()), hasFile);
+        EXPECT_EQ(fs::exists(UserFile()), !hasFile);
+        EXPECT_EQ(store.Levels()[0], hasFile ? 1 : 0);
+    }
+}
+
+TEST_F(UserFolderTest, TheProgramFolderKeepsTheFileWhenItHasOneOrCanTakeOne) {
+    for (const bool hasFile : {false, true}) {
+        SCOPED_TRACE(hasFile ? "a file beside the program" : "a writable program folder");
+        fs::remove_all(File());
+        if (hasFile) WriteFile("Fosko\r\n 1 \r\n");
+        SettingsStore store(Folder(), UserFolder());
+        store.LoadLevels();
+        EXPECT_EQ(store.SettingsFolder(), store.ProgramFolder());
+        EXPECT_EQ(store.Levels()[0], hasFile ? 1 : 0);
+        store.SaveLevel(2, 1);
+        EXPECT_NE(ReadFile().find("Celvatine\r\n 2 "), std::string::npos);
+        EXPECT_FALSE(fs::exists(UserFile()));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "Mouse.h"
 
@@ -19,6 +22,13 @@ QString Describe(const QWidget* widget) {
     QString name = QString::fromLatin1(widget->metaObject()->className());
     if (!widget->objectName().isEmpty()) name += QLatin1Char('#') + widget->objectName();
     return name;
+}
+
+// A positive number from the environment, or 0.
+std::uint64_t FromEnvironment(const char* name) {
+    bool ok = false;
+    const qulonglong value = qEnvironmentVariable(name).toULongLong(&ok);
+    return ok ? value : 0;
 }
 
 std::vector<QWidget*> VisibleChildren(QWidget& window) {
@@ -34,14 +44,18 @@ std::vector<QWidget*> VisibleChildren(QWidget& window) {
 }  // namespace
 
 RandomInputDriver::RandomInputDriver(QWidget& window, FakeDialogs& dialogs, std::uint64_t seed)
-    : window_(&window), random_(seed) {
+    : window_(&window), random_(seed ^ FromEnvironment("TESMIRA_SOAK_SEED")) {
     dialogs.AnswerAtRandom(seed ^ 0x5eed);
     // A real message box runs a modal loop: timers and posted events go on meanwhile.
     dialogs.whileOpen = [] { QCoreApplication::processEvents(); };
 }
 
-void RandomInputDriver::Run(int events, const std::function<void(int, const std::string&)>& check) {
-    for (int step = 0; step < events && window_ && window_->isVisible(); ++step) {
+int RandomInputDriver::Run(int events, const std::function<void(int, const std::string&)>& check) {
+    const std::uint64_t soakEvents = FromEnvironment("TESMIRA_SOAK_EVENTS");
+    if (soakEvents > 0) events = static_cast<int>(std::min<std::uint64_t>(soakEvents, INT32_MAX));
+    const auto start = std::chrono::steady_clock::now();
+    int step = 0;
+    for (; step < events && window_ && window_->isVisible(); ++step) {
         std::string event;
         const int kind = Pick(100);
         if (kind < 35) {
@@ -59,10 +73,22 @@ void RandomInputDriver::Run(int events, const std::function<void(int, const std:
         } else {
             event = Wait();
         }
+        if (window_ && !window_->isVisible() && whenHidden_) whenHidden_();
         if (!window_ || !window_->isVisible()) break;
         check(step, event);
         if (::testing::Test::HasFatalFailure()) break;
     }
+    if (soakEvents > 0) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::printf("[soak] %s.%s: %d events in %.1f s, %.0f events/s\n",
+                    test != nullptr ? test->test_suite_name() : "?",
+                    test != nullptr ? test->name() : "?", step, seconds,
+                    seconds > 0 ? step / seconds : 0.0);
+        std::fflush(stdout);
+    }
+    return step;
 }
 
 QPoint RandomInputDriver::RandomPointIn(const QWidget& widget) {

@@ -2,6 +2,10 @@
 // with any button and modifier, key presses, menu commands and short waits that let timers run,
 // with the fake message boxes answering at random. Game window tests run a few thousand events
 // and check after each one that what the window shows agrees with its model.
+//
+// The soak run (scripts/soak) uses the same tests for longer: with TESMIRA_SOAK_EVENTS set, every
+// Run sends that many events instead of the test's own count (TESMIRA_SOAK_SEED, when set, is
+// mixed into the seed) and prints how many events it sent per second.
 #pragma once
 
 #include <QPointer>
@@ -21,8 +25,12 @@ public:
 
     // Sends `events` events; after each one, while the window is open, `check` runs with the step
     // number and a description of the event for failure messages. Stops early if the window
-    // closes or `check` reports a failure (gtest's HasFatalFailure).
-    void Run(int events, const std::function<void(int step, const std::string& event)>& check);
+    // closes or `check` reports a failure (gtest's HasFatalFailure). Returns the events sent.
+    int Run(int events, const std::function<void(int step, const std::string& event)>& check);
+
+    // Called when an event has hidden the window (the launcher hides while a game is open); the
+    // run goes on if the window is visible again afterwards.
+    void WhenHidden(std::function<void()> bringBack) { whenHidden_ = std::move(bringBack); }
 
 private:
     std::string MovePointer();
@@ -38,6 +46,7 @@ private:
 
     QPointer<QWidget> window_;
     std::mt19937_64 random_;
+    std::function<void()> whenHidden_;
 };
 
 }  // namespace tesmira

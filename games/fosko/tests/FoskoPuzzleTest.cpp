@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -426,6 +427,43 @@ TEST_F(FoskoBlockPuzzle, PlacementsTheCursorWouldRefuseAreIgnored) {
     EXPECT_EQ(puzzle.PlaceDomino(86, H), PlaceOutcome::Ignored) << "partner in the given tile";
     EXPECT_EQ(puzzle.PlaceDomino(81, V), PlaceOutcome::Ignored) << "91 is off the board";
     EXPECT_EQ(Snapshot(puzzle), before);
+}
+
+// Arguments a caller should never pass are answered, never thrown at, and change nothing.
+TEST_F(FoskoBlockPuzzle, AnyArgumentIsAnsweredWithoutChangingAnything) {
+    Mark({{21, 22}});
+    const std::string before = Snapshot(puzzle);
+    for (const int bad : {-1, -10, 100, 101, 199, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(puzzle.Playable(bad));
+        EXPECT_EQ(puzzle.Value(bad), -1);
+        EXPECT_TRUE(puzzle.Covered(bad));
+        EXPECT_EQ(puzzle.CoveringSlot(bad), std::nullopt);
+        EXPECT_EQ(FoskoPuzzle::Partner(bad, V), -1);
+        for (const Orientation orientation : {H, V, static_cast<Orientation>(7)}) {
+            EXPECT_EQ(puzzle.EvaluatePlacement(bad, orientation), CursorState::Hidden);
+            EXPECT_EQ(puzzle.PlaceDomino(bad, orientation), PlaceOutcome::Ignored);
+        }
+        EXPECT_EQ(puzzle.RemoveDomino(bad), std::nullopt);
+        EXPECT_EQ(puzzle.SlotDomino(bad), std::nullopt);
+        EXPECT_FALSE(puzzle.Marked(bad));
+        EXPECT_EQ(puzzle.Counter(bad), 0);
+        EXPECT_EQ(FoskoPuzzle::FirstValue(bad), -1);
+        EXPECT_EQ(FoskoPuzzle::SecondValue(bad), -1);
+        EXPECT_EQ(FoskoPuzzle::TileOf(bad, 3), -1);
+        EXPECT_FALSE(puzzle.NewPuzzle(bad)) << "no such difficulty";
+        EXPECT_EQ(Snapshot(puzzle), before);
+    }
+    // Just past the ends of the tables.
+    EXPECT_FALSE(puzzle.Marked(FoskoPuzzle::kTileCount));
+    EXPECT_EQ(puzzle.Counter(FoskoPuzzle::kValueCount), 0);
+    EXPECT_EQ(FoskoPuzzle::FirstValue(FoskoPuzzle::kTileCount), -1);
+    EXPECT_EQ(puzzle.SlotDomino(FoskoPuzzle::kSlotCount), std::nullopt);
+    EXPECT_FALSE(puzzle.NewPuzzle(FoskoPuzzle::kDifficultyCount));
+    EXPECT_EQ(Snapshot(puzzle), before);
+
+    puzzle.SetOrientation(static_cast<Orientation>(7));
+    EXPECT_EQ(puzzle.CurrentOrientation(), V);
 }
 
 }  // namespace

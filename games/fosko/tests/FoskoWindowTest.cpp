@@ -12,6 +12,7 @@
 
 #include "FoskoWindow.h"
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "RandomInputDriver.h"
 #include "Shape.h"
 #include "TestServices.h"
@@ -644,6 +645,26 @@ TEST_F(FoskoWindowTest, RandomInputKeepsWhatIsShownInStepWithTheModel) {
             for (int tile = 0; tile < 28; ++tile) ovals += window->Shape3(tile).isVisible();
             ASSERT_TRUE(ovals == 0 || (ovals == 28 && !model.Active())) << ovals;
         });
+}
+
+// The manual's picture: the "Medio" board with a third of its dominoes found and the cursor on
+// a free cell.
+TEST_F(FoskoWindowTest, ManualPictureOfAGameAThirdDone) {
+    Open("1");
+    const auto& layout = Model().Solution();
+    for (int tile = 0; tile < 9; ++tile) MarkWithTheMouse(layout[static_cast<std::size_t>(tile)]);
+    EXPECT_EQ(Model().CursorSlot(), 10) << Model().ToText();
+    int free = 0;
+    for (int value = 0; value < 7; ++value) free += Model().Counter(value);
+    EXPECT_EQ(free, 56 - 2 - 18);
+    for (int cell = 0; cell < 100; ++cell) {
+        if (Model().EvaluatePlacement(cell, Model().CurrentOrientation()) == CursorState::Valid) {
+            PointAt(cell);
+            break;
+        }
+    }
+    EXPECT_TRUE(Cursor().isVisible());
+    EXPECT_TRUE(SaveManualPicture(*window, "fosko"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -346,6 +347,26 @@ TEST_F(PiluneMarking, TheWalkStopsWhenTheObserverSaysSo) {
     EXPECT_EQ(MarkedCells(), (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(board.IsActive());
     EXPECT_TRUE(board.HasMarks());
+}
+
+// Arguments a caller should never pass are answered, never thrown at, and change nothing.
+TEST_F(PiluneMarking, AnyArgumentIsAnsweredWithoutChangingAnything) {
+    ASSERT_EQ(board.MarkCell(0, board.IsFilled(0) ? Claim::Filled : Claim::Empty),
+              MarkOutcome::Marked);
+    const std::string before = board.ToText();
+    for (const int bad : {-1, -15, 225, 226, 240, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(board.IsFilled(bad));
+        EXPECT_EQ(board.MarkOf(bad), Mark::Unmarked);
+        EXPECT_EQ(board.MarkCell(bad, Claim::Filled), MarkOutcome::Ignored);
+        EXPECT_EQ(board.MarkRange(bad, 3, Claim::Empty).outcome, RangeOutcome::Ignored);
+        EXPECT_EQ(board.MarkRange(3, bad, Claim::Filled).outcome, RangeOutcome::Ignored);
+        EXPECT_EQ(board.RowClueText(bad), "");
+        EXPECT_EQ(board.ColumnClueText(bad), "");
+    }
+    EXPECT_EQ(board.RowClueText(kSide), "");
+    EXPECT_EQ(board.ToText(), before);
+    EXPECT_TRUE(board.IsActive());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "Mouse.h"
 #include "OptionButtons.h"
 #include "PiluneWindow.h"
@@ -551,6 +552,16 @@ TEST_F(PiluneWindowTest, RandomInputKeepsThePicturesAndMarkersInStepWithTheModel
             ASSERT_EQ(window->Label1(line).text().toStdString(), Model().RowClueText(line));
         ASSERT_FALSE(window->ActionUnderWay());
     });
+}
+
+// The manual's picture: a "Medio" game with its first four rows marked right.
+TEST_F(PiluneWindowTest, ManualPictureOfAGameUnderWay) {
+    for (int cell = 0; cell < 4 * Board::kSide; ++cell) Press(cell, Right(Model(), cell));
+    EXPECT_TRUE(Model().IsActive());
+    for (int cell = 0; cell < Board::kCellCount; ++cell)
+        ASSERT_EQ(Model().MarkOf(cell) != Mark::Unmarked, cell < 4 * Board::kSide) << cell;
+    EXPECT_EQ(PicturesDisagree(), "");
+    EXPECT_TRUE(SaveManualPicture(*window, "pilune"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -296,6 +297,40 @@ TEST(UvoBoard, PlayedToTheEndEveryGameEndsClearedOrStuck) {
         EXPECT_FALSE(board.IsActive());
     }
     EXPECT_GT(cleared, 0) << "some games are won";
+}
+
+// Arguments a caller should never pass are answered, never thrown at, and change nothing.
+TEST_F(UvoBoardTest, AnyArgumentIsAnsweredWithoutChangingAnything) {
+    board.Deal(4);
+    const std::string before = board.ToText();
+    changes.clear();
+    for (const int bad : {-17, -16, -1, 192, 200, 208, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(board.ValueAt(bad), 0);
+        EXPECT_TRUE(board.GroupOf(bad).empty());
+        EXPECT_EQ(board.Play(bad), Outcome::NoMove);
+    }
+    for (const int colours : {-1, 0, 1, 2, 6, 100, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(colours);
+        EXPECT_FALSE(board.Deal(colours));
+    }
+    for (const std::int16_t value : {-1, 10, 32767}) {
+        Cells cells{};
+        cells[100] = value;
+        EXPECT_FALSE(board.Arrange(cells)) << value;
+    }
+    EXPECT_EQ(board.ToText(), before);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(board.IsActive());
+}
+
+TEST(UvoBoard, ARefusedDealDrawsNothing) {
+    ScriptedRandom random({});
+    UvoBoard board(random);
+    EXPECT_FALSE(board.Deal(2));
+    EXPECT_FALSE(board.Deal(6));
+    EXPECT_EQ(random.Used(), 0u);
+    EXPECT_FALSE(board.IsActive());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "OptionButtons.h"
+#include "ProgramFiles.h"
 #include "RandomInputDriver.h"
 #include "ScriptedRandom.h"
 #include "TestServices.h"
@@ -495,6 +499,71 @@ TEST_F(UvoRandomInputTest, EveryTileShowsTheModelInGamesThatEndSoon) {
                             [](const DialogCall& call) { return !call.question; }),
               5)
         << "games were played to their end";
+}
+
+// An installed program: its folder takes no file (nobody can create one in /proc), so the level
+// chosen goes to the user's configuration folder and is there at the next start.
+TEST(UvoInstalled, ALevelChosenInAnInstalledProgramIsThereAtTheNextStart) {
+    QTemporaryDir home;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    TestServices test;
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        SettingsStore settings("/proc", UserSettingsFolder());
+        settings.LoadLevels();
+        Services installed{settings, test.dialogs, test.shell, TestPictures(),
+                           test.Get().makeRandom, 0.0};
+        QPointer<Uvo> window = new Uvo(installed);
+        window->Open(QRect());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (run == 1) {
+            EXPECT_EQ(window->Option1().Selected(), 0);
+            QTest::mouseClick(&window->Option1().Button(2), Qt::LeftButton);
+            window->MnuNew().trigger();
+        } else {
+            EXPECT_EQ(window->Option1().Selected(), 2) << "the level survived the restart";
+        }
+        CloseWindow(window);
+    }
+    QFile file(home.filePath("Tesmira/Tesmira.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    SettingsStore::LevelTable expected{};
+    expected[6] = 2;
+    EXPECT_EQ(file.readAll().toStdString(), SettingsStore::FileText(expected));
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+// The manual's picture: a game on "Medio" a few moves in, with the pointer over a group.
+TEST_F(UvoWindowTest, ManualPictureOfAGameAFewMovesIn) {
+    services.LoadSettingsFile(SettingsStore::FileText({0, 0, 0, 0, 0, 0, 1, 0}));
+    Open();
+    // The size of a cell's group, asked of a copy of the board that reports to no one.
+    const auto groupSize = [this](int cell) {
+        UvoBoard board = window->Model();
+        board.SetSearchObserver({});
+        return board.GroupOf(cell).size();
+    };
+    int moves = 0;
+    for (int cell = UvoBoard::kCellCount - 1; cell >= 0 && moves < 4; --cell) {
+        if (groupSize(cell) < 3) continue;
+        QTest::mouseClick(&Tile(cell), Qt::LeftButton);
+        ++moves;
+    }
+    ASSERT_EQ(moves, 4);
+    int empty = 0;
+    for (int cell = 0; cell < UvoBoard::kCellCount; ++cell)
+        empty += window->Model().ValueAt(cell) == 0 ? 1 : 0;
+    EXPECT_GE(empty, 12) << "four groups of three or more are gone";
+    EXPECT_TRUE(window->Model().IsActive());
+    EXPECT_TRUE(ShownAsModel());
+    for (int cell = 0; cell < UvoBoard::kCellCount; ++cell) {
+        if (groupSize(cell) >= 2) {
+            PointAt(Tile(cell));
+            break;
+        }
+    }
+    EXPECT_TRUE(SaveManualPicture(*window, "uvo"));
 }
 
 }  // namespace
