@@ -70,6 +70,10 @@ FormBrontel::FormBrontel(Services& services, QWidget& launcher)
     lblTexto_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblClick_ = AddLabel(2805, 5955, 1320, 210, QStringLiteral("[click para cerrar]"), kPaleYellow);
     lblClick_->setAlignment(Qt::AlignCenter);
+    // The captions' boxes reach over the left ends of the addresses; the addresses lie on top, so
+    // that they take the pointer over their whole text.
+    lblMail_->raise();
+    lblURL_->raise();
 
     for (IndexedLabel* closer : {imgIcono_, lblTitulo_, lblCreadoPor_, imgLogo_, lblTexEmail_,
                                  lblTexWeb_, lblTexto_, lblClick_})
