@@ -120,7 +120,8 @@ int main(int argc, char* argv[]) {
     // the server has taken the request.
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_generic_error_t* error = xcb_request_check(
-        connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask));
+        connection,
+        xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask));
     if (error != nullptr) {
         std::free(error);
         std::fprintf(stderr, "startup_watch: cannot listen on the root window\n");
@@ -149,7 +150,8 @@ int main(int argc, char* argv[]) {
             if (type == XCB_CREATE_NOTIFY) {
                 // Watched from its creation on: the program cannot draw into it before it is
                 // mapped, and by then the server has long taken this request.
-                WatchDrawing(connection, reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+                WatchDrawing(connection,
+                             reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
             } else if (type == XCB_MAP_NOTIFY && mappedWindow == XCB_NONE) {
                 mappedWindow = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
                 mappedAfter = Clock::now() - start;

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "Fonts.h"
 #include "IndexedLabel.h"
@@ -100,6 +101,15 @@ void FormBrontel::showEvent(QShowEvent* event) {
     CentreOn(*this, area);
     QDialog::showEvent(event);
     Form_Activate();
+}
+
+void FormBrontel::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (drawn_) return;
+    drawn_ = true;
+    // Once this window is on screen, while the player reads it, draw what the launcher shows
+    // next; at start-up that is the largest part of the drawing.
+    QTimer::singleShot(0, this, [this] { services_.pictures.DrawLauncherPictures(); });
 }
 
 bool FormBrontel::event(QEvent* event) {

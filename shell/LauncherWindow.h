@@ -63,6 +63,7 @@ private:
     void ResetHover();
     void HideEmblems();
     void ShowAbout();
+    void SetPictures();
 
     Services& services_;
     std::array<GameFactory, kGameCount> games_;

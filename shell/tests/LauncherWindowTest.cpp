@@ -97,7 +97,10 @@ TEST_F(LauncherTest, LayoutInTwips) {
         EXPECT_EQ(GeometryInTwips(launcher.Image2(i)), buttons[i]);
         EXPECT_EQ(GeometryInTwips(launcher.Image3(i)), QRect(1380, 1380, 2250, 2250));
         EXPECT_EQ(launcher.Image2(i).cursor().hotSpot(), QPoint(3, 0));
+        EXPECT_TRUE(launcher.Image2(i).Shows(services.Get().pictures.GameButton(i))) << i;
+        EXPECT_TRUE(launcher.Image3(i).Shows(services.Get().pictures.GameEmblem(i))) << i;
     }
+    EXPECT_TRUE(launcher.Image4().Shows(services.Get().pictures.Thinker()));
     EXPECT_EQ(GeometryInTwips(launcher.Image4()), QRect(1980, 1800, 1200, 1485));
     EXPECT_EQ(launcher.Image4().toolTip(), "Info ...");
     EXPECT_EQ(GeometryInTwips(launcher.Label1()), QRect(1410, 3720, 2175, 255));
