@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "FreedMemory.h"
 #include "Placement.h"
 #include "Twips.h"
 
@@ -44,7 +45,9 @@ GameWindow::GameWindow(Services& services, GameId game)
     for (QAction* action : mnuGame_->actions()) action->setShortcutContext(Qt::WindowShortcut);
 }
 
-GameWindow::~GameWindow() = default;
+// The window's controls and pictures are freed after this body, so the release waits for the
+// event loop.
+GameWindow::~GameWindow() { ReturnFreedMemorySoon(); }
 
 void GameWindow::Open(const QRect& launcherArea) {
     adjustSize();
