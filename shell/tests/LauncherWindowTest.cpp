@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "AboutWindow.h"
 #include "GameWindow.h"
@@ -179,6 +180,44 @@ TEST_F(LauncherTest, AClickHidesTheLauncherAndOpensTheGameWhichBringsItBack) {
     QTest::mouseClick(&launcher.Image2(0), Qt::LeftButton);
     ASSERT_NE(launcher.OpenGame(), nullptr);
     EXPECT_EQ(launcher.OpenGame()->Game(), GameId::Fosko) << "opening again works";
+}
+
+// The launcher is gone from the screen before the game window is built: it hides, lets the event
+// loop run once, and only then builds and opens the game.
+TEST(LauncherClick, HidesThenYieldsOnceThenOpensTheGame) {
+    TestServices services;
+    std::array<GameFactory, kGameCount> games = Frames();
+    Form1* launcherSeen = nullptr;
+    bool hiddenWhenBuilt = false;
+    bool yieldedBeforeBuilt = false;
+    bool hiddenWhenYielded = false;
+    bool secondPassBeforeBuilt = false;
+    games[3] = [&](Services& s) {
+        hiddenWhenBuilt = !launcherSeen->isVisible();
+        return new GameWindow(s, GameId::Dova);
+    };
+    Form1 launcher(services.Get(), games);
+    launcherSeen = &launcher;
+    CloseSplashWhenItOpens();
+    launcher.Form_Load();
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+
+    // Due at the next pass of the event loop, and the second one due at the pass after.
+    QTimer::singleShot(0, &launcher, [&] {
+        yieldedBeforeBuilt = launcher.OpenGame() == nullptr;
+        hiddenWhenYielded = !launcher.isVisible();
+        QTimer::singleShot(0, &launcher, [&] { secondPassBeforeBuilt = !launcher.OpenGame(); });
+    });
+    QTest::mouseClick(&launcher.Image2(3), Qt::LeftButton);
+    EXPECT_TRUE(hiddenWhenYielded) << "the yield comes after the launcher hid";
+    EXPECT_TRUE(yieldedBeforeBuilt) << "and before the game was built";
+    EXPECT_FALSE(secondPassBeforeBuilt) << "once";
+    EXPECT_TRUE(hiddenWhenBuilt);
+    ASSERT_NE(launcher.OpenGame(), nullptr);
+    EXPECT_TRUE(launcher.OpenGame()->isVisible());
+    EXPECT_FALSE(launcher.isVisible());
+    CloseWindow(launcher.OpenGame());
 }
 
 TEST_F(LauncherTest, OnlyTheLeftButtonOpensAGame) {
