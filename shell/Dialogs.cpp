@@ -2,11 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
-#include <algorithm>
+#include <QSpacerItem>
 
 namespace tesmira {
 namespace {
@@ -25,20 +24,16 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
 
 // A message box sizes itself to its text and leaves the title only a little room, so a short
 // message under a title such as "Dominó" had its title cut down to "D…" by the frame's own icon
-// and buttons. This one is at least as wide as its whole title needs.
-class MessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);  // sizes the box and centres it on its parent
-        const int room = std::min(TitleRoom(windowTitle()), screen()->availableGeometry().width());
-        if (width() >= room) return;
-        setFixedWidth(room);
-        if (!event->spontaneous()) adjustPosition(parentWidget());  // centred at its new width
-    }
-};
+// and buttons. A row of that width under the box's contents keeps it at least TitleRoom wide: the
+// box works its size out again from its contents whenever its layout changes.
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int room = TitleRoom(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 }  // namespace
 
@@ -55,16 +50,18 @@ int TitleRoom(const QString& title) {
 
 void MessageBoxDialogs::Tell(QWidget* parent, const QString& text, MessageIcon icon,
                              const QString& title) {
-    MessageBox box(ToQt(icon), title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(ToQt(icon), title, text, QMessageBox::NoButton, parent);
     box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+    MakeRoomForTitle(box);
     box.exec();
 }
 
 bool MessageBoxDialogs::Ask(QWidget* parent, const QString& text, const QString& title) {
-    MessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
     QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
+    MakeRoomForTitle(box);
     box.exec();
     return box.clickedButton() == ok;
 }

@@ -37,6 +37,8 @@ void AnswerNextBox(Seen& seen, std::function<void(QMessageBox&)> answer) {
         seen.icon = box->icon();
         for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
         if (box->defaultButton() != nullptr) seen.defaultButton = box->defaultButton()->text();
+        // A box works its size out again whenever its layout asks; measured once that is over.
+        QTest::qWait(20);
         seen.width = box->width();
         seen.geometry = box->frameGeometry();
         answer(*box);
