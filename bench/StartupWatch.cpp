@@ -100,8 +100,14 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
+    // A server that was just started may take a moment before it takes connections.
     int screenNumber = 0;
-    std::unique_ptr<xcb_connection_t, ConnectionDeleter> owned(xcb_connect(nullptr, &screenNumber));
+    std::unique_ptr<xcb_connection_t, ConnectionDeleter> owned;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        owned.reset(xcb_connect(nullptr, &screenNumber));
+        if (!xcb_connection_has_error(owned.get())) break;
+        usleep(20000);
+    }
     xcb_connection_t* connection = owned.get();
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "startup_watch: cannot reach the X server\n");

@@ -26,7 +26,8 @@ if command -v Xvfb >/dev/null; then
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     server=$!
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+    # the number is complete once its line ends
+    for _ in $(seq 100); do (($(wc -l <"$work/display") > 0)) && break; sleep 0.05; done
     export DISPLAY=:$(cat "$work/display")
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
     platforms+=(xcb)

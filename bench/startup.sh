@@ -4,6 +4,9 @@
 # to that window first drawn (the About window, for Tesmira). Prints the medians and the ratios.
 # A busy machine makes single runs noisy, hence many alternating samples and medians.
 #
+# A third program, the minimal one showing a line of text, is timed with them for reference: the
+# empty window never loads a font, and the difference is the share of the fonts.
+#
 #   bench/startup.sh [BUILD_FOLDER] [SAMPLES]      (defaults: build, 40)
 #
 # Needs Xvfb and a build with benchmarks (startup_watch, minimal_window, tesmira).
@@ -31,21 +34,25 @@ trap cleanup EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+# the number is complete once its line ends
+for _ in $(seq 100); do (($(wc -l <"$work/display") > 0)) && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 unset QT_QPA_PLATFORM
 
 # One warm-up run each, so that both start from warm file caches.
 "$watch" "$minimal" >/dev/null
+"$watch" "$minimal" text >/dev/null
 "$watch" "$program" >/dev/null
 
-# Alternate the order in every pair, so that neither always runs right after the other.
+# Alternate the order in every round, so that none always runs right after another.
 for ((i = 0; i < samples; ++i)); do
     if ((i % 2 == 0)); then
         "$watch" "$minimal" >>"$work/minimal"
         "$watch" "$program" >>"$work/program"
+        "$watch" "$minimal" text >>"$work/text"
     else
+        "$watch" "$minimal" text >>"$work/text"
         "$watch" "$program" >>"$work/program"
         "$watch" "$minimal" >>"$work/minimal"
     fi
@@ -63,3 +70,7 @@ printf '%-22s %10s %10s\n' "Tesmira About window" "$(median "$work/program" 1)" 
 awk -v m1="$(median "$work/minimal" 1)" -v m2="$(median "$work/minimal" 2)" \
     -v p1="$(median "$work/program" 1)" -v p2="$(median "$work/program" 2)" \
     'BEGIN { printf "%-22s %10.2f %10.2f\n", "ratio", p1 / m1, p2 / m2 }'
+printf '%-22s %10s %10s\n' "minimal, with text" "$(median "$work/text" 1)" "$(median "$work/text" 2)"
+awk -v m1="$(median "$work/text" 1)" -v m2="$(median "$work/text" 2)" \
+    -v p1="$(median "$work/program" 1)" -v p2="$(median "$work/program" 2)" \
+    'BEGIN { printf "%-22s %10.2f %10.2f\n", "ratio to that", p1 / m1, p2 / m2 }'
