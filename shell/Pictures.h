@@ -3,8 +3,8 @@
 // emblems, the game window icons, and the launcher's and About window's own pictures.
 //
 // Each picture is drawn the first time it is asked for and kept from then on, so that start-up
-// pays only for what the first window shows; the glowing emblems alone take longer to draw than
-// the rest of the start-up. Everything runs on the user-interface thread.
+// pays only for what the first window shows; the launcher's glowing emblems, the slowest of all
+// to draw, come later. Everything runs on the user-interface thread.
 #pragma once
 
 #include <QCursor>
