@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "Fonts.h"
 #include "IndexedLabel.h"
@@ -70,6 +71,10 @@ FormBrontel::FormBrontel(Services& services, QWidget& launcher)
     lblTexto_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblClick_ = AddLabel(2805, 5955, 1320, 210, QStringLiteral("[click para cerrar]"), kPaleYellow);
     lblClick_->setAlignment(Qt::AlignCenter);
+    // The captions' boxes reach over the left ends of the addresses; the addresses lie on top, so
+    // that they take the pointer over their whole text.
+    lblMail_->raise();
+    lblURL_->raise();
 
     for (IndexedLabel* closer : {imgIcono_, lblTitulo_, lblCreadoPor_, imgLogo_, lblTexEmail_,
                                  lblTexWeb_, lblTexto_, lblClick_})
@@ -96,6 +101,15 @@ void FormBrontel::showEvent(QShowEvent* event) {
     CentreOn(*this, area);
     QDialog::showEvent(event);
     Form_Activate();
+}
+
+void FormBrontel::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (drawn_) return;
+    drawn_ = true;
+    // Once this window is on screen, while the player reads it, draw what the launcher shows
+    // next; at start-up that is the largest part of the drawing.
+    QTimer::singleShot(0, this, [this] { services_.pictures.DrawLauncherPictures(); });
 }
 
 bool FormBrontel::event(QEvent* event) {

@@ -33,6 +33,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -59,6 +60,7 @@ private:
     IndexedLabel* lblTexWeb_;
     IndexedLabel* lblTexto_;
     IndexedLabel* lblClick_;
+    bool drawn_ = false;
 };
 
 }  // namespace tesmira

@@ -21,7 +21,11 @@ public:
     virtual bool Ask(QWidget* parent, const QString& text, const QString& title = kAppTitle) = 0;
 };
 
-// The desktop's message boxes, with the buttons in Spanish.
+// The width a message box needs to show `title` whole in the frame's title bar, in logical
+// pixels: an estimate, since the desktop draws the title bar.
+int TitleRoom(const QString& title);
+
+// The desktop's message boxes, with the buttons in Spanish, each at least TitleRoom(title) wide.
 class MessageBoxDialogs : public Dialogs {
 public:
     void Tell(QWidget* parent, const QString& text, MessageIcon icon,

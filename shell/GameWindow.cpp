@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FreedMemory.h"
 #include "IndexedLabel.h"
 #include "Placement.h"
 #include "ProgramFiles.h"
@@ -55,7 +56,9 @@ GameWindow::GameWindow(Services& services, GameId game)
     for (QAction* action : mnuGame_->actions()) action->setShortcutContext(Qt::WindowShortcut);
 }
 
-GameWindow::~GameWindow() = default;
+// The window's controls and pictures are freed after this body, so the release waits for the
+// event loop.
+GameWindow::~GameWindow() { ReturnFreedMemorySoon(); }
 
 void GameWindow::Open(const QRect& launcherArea) {
     adjustSize();

@@ -50,7 +50,6 @@ Form1::Form1(Services& services, const GameRegistry& games)
     for (int i = 0; i < kGameCount; ++i) {
         auto* button = new IndexedLabel(this, i);
         PlaceInTwips(*button, kButtonPlaces[Slot(i)].x(), kButtonPlaces[Slot(i)].y(), 630, 630);
-        button->SetPicture(services.pictures.GameButton(i));
         connect(button, &IndexedLabel::MouseMove, this,
                 [this](int index) { Image2_MouseMove(index); });
         connect(button, &IndexedLabel::Click, this, &Form1::Image2_Click);
@@ -59,7 +58,6 @@ Form1::Form1(Services& services, const GameRegistry& games)
     for (int i = 0; i < kGameCount; ++i) {
         auto* emblem = new IndexedLabel(this, i);
         PlaceInTwips(*emblem, 0, 0, 2250, 2250);
-        emblem->SetPicture(services.pictures.GameEmblem(i));
         emblem->hide();
         connect(emblem, &IndexedLabel::MouseMove, this,
                 [this](int index) { Image3_MouseMove(index); });
@@ -67,7 +65,6 @@ Form1::Form1(Services& services, const GameRegistry& games)
     }
     image4_ = new IndexedLabel(this);
     PlaceInTwips(*image4_, 1980, 1800, 1200, 1485);
-    image4_->SetPicture(services.pictures.Thinker());
     image4_->setToolTip(QStringLiteral("Info ..."));
     connect(image4_, &IndexedLabel::Click, this, &Form1::Image4_Click);
     for (IndexedLabel* emblem : image3_) emblem->raise();  // designed above the figure
@@ -92,6 +89,17 @@ void Form1::Form_Load() {
     for (IndexedLabel* emblem : image3_) MoveInTwips(*emblem, 1380, 1380);
     CentreOn(*this, screen()->availableGeometry());
     ShowAbout();
+    SetPictures();
+}
+
+void Form1::SetPictures() {
+    // Not in the constructor: they are drawn while the splash is on show, so that it comes up
+    // sooner.
+    for (int i = 0; i < kGameCount; ++i) {
+        Image2(i).SetPicture(services_.pictures.GameButton(i));
+        Image3(i).SetPicture(services_.pictures.GameEmblem(i));
+    }
+    image4_->SetPicture(services_.pictures.Thinker());
 }
 
 void Form1::Form_Resize() {

@@ -61,6 +61,7 @@ private:
     void ResetHover();
     void HideEmblems();
     void ShowAbout();
+    void SetPictures();
 
     Services& services_;
     const GameRegistry& games_;

@@ -11,6 +11,7 @@ namespace {
 constexpr char kFaceKeyColour[] = "#00ff00";
 constexpr const char* kFaceColours[] = {"#00ff00", "#ff3737", "#0080ff", "#ffff00",
                                         "#ff8040", "#ff00ff", "#00ffff", "#c0c0c0"};
+constexpr QSize kCell(17, 17);
 
 QPixmap Render(const QByteArray& svg, QSize logicalSize, qreal ratio) {
     QPixmap pixmap = QPixmap::fromImage(RenderSvg(svg, logicalSize * ratio));
@@ -22,47 +23,108 @@ QPixmap RenderResource(const QString& path, QSize logicalSize, qreal ratio) {
     return Render(ReadResource(path), logicalSize, ratio);
 }
 
+// The kept picture, drawn by `draw` the first time.
+template <class Picture, class Draw>
+const Picture& Kept(std::optional<Picture>& slot, Draw draw) {
+    if (!slot) slot = draw();
+    return *slot;
+}
+
 }  // namespace
 
-Pictures::Pictures(qreal ratio) {
-    InitAssets();
-    const QSize cell(17, 17);
-    const QByteArray face = ReadResource(":/shared/face.svg");
-    for (int i = 0; i < kFaceCount - 1; ++i) {
-        QByteArray coloured = face;
-        coloured.replace(kFaceKeyColour, kFaceColours[i]);
-        faces_[static_cast<std::size_t>(i)] = Render(coloured, cell, ratio);
-    }
-    faces_[kFaceCount - 1] = RenderResource(":/shared/face-outline.svg", cell, ratio);
-    blank_ = RenderResource(":/shared/blank.svg", cell, ratio);
-    ekis_ = RenderResource(":/shared/ekis.svg", cell, ratio);
+Pictures::Pictures(qreal ratio) : ratio_(ratio) { InitAssets(); }
 
+const QPixmap& Pictures::Face(int index) const {
+    return Kept(faces_.at(Slot(index)), [&] {
+        if (index == kFaceCount - 1)
+            return RenderResource(":/shared/face-outline.svg", kCell, ratio_);
+        QByteArray face = ReadResource(":/shared/face.svg");
+        face.replace(kFaceKeyColour, kFaceColours[index]);
+        return Render(face, kCell, ratio_);
+    });
+}
+
+const QPixmap& Pictures::Blank() const {
+    return Kept(blank_, [&] { return RenderResource(":/shared/blank.svg", kCell, ratio_); });
+}
+
+const QPixmap& Pictures::Ekis() const {
+    return Kept(ekis_, [&] { return RenderResource(":/shared/ekis.svg", kCell, ratio_); });
+}
+
+const QPixmap& Pictures::GameButton(int game) const {
+    return Kept(buttons_.at(Slot(game)),
+                [&] { return SymbolPicture(game, SymbolStyle::Button, ratio_); });
+}
+
+const QPixmap& Pictures::GameEmblem(int game) const {
+    return Kept(emblems_.at(Slot(game)),
+                [&] { return SymbolPicture(game, SymbolStyle::Emblem, ratio_); });
+}
+
+const QIcon& Pictures::GameIcon(int game) const {
+    return Kept(icons_.at(Slot(game)), [&] {
+        const QPixmap& picture = Kept(iconPictures_.at(Slot(game)), [&] {
+            return SymbolPicture(game, SymbolStyle::Icon, ratio_);
+        });
+        QIcon icon(picture);
+        if (ratio_ < 2.0) icon.addPixmap(SymbolPicture(game, SymbolStyle::Icon, 2.0));
+        return icon;
+    });
+}
+
+const QIcon& Pictures::LauncherIcon() const {
+    return Kept(launcherIcon_, [&] {
+        const QByteArray drawing = ReadResource(":/launcher/icon.svg");
+        QIcon icon;
+        for (int size : {16, 32, 48, 64}) icon.addPixmap(Render(drawing, {size, size}, 1));
+        return icon;
+    });
+}
+
+const QPixmap& Pictures::LauncherIconPicture() const {
+    return Kept(launcherIconPicture_,
+                [&] { return RenderResource(":/launcher/icon.svg", QSize(32, 32), ratio_); });
+}
+
+const QPixmap& Pictures::Thinker() const {
+    return Kept(thinker_, [&] {
+        return GlowOutline(ReadResource(":/launcher/thinker.svg"), QSize(80, 99), ratio_);
+    });
+}
+
+const QPixmap& Pictures::AboutLogo() const {
+    return Kept(aboutLogo_,
+                [&] { return RenderResource(":/about/logo.svg", QSize(230, 229), ratio_); });
+}
+
+const QCursor& Pictures::HandCursor() const {
+    return Kept(handCursor_, [&] {
+        const QPixmap& hand = Kept(handPicture_, [&] {
+            return RenderResource(":/launcher/hand.svg", QSize(32, 32), ratio_);
+        });
+        return QCursor(hand, 3, 0);
+    });
+}
+
+void Pictures::DrawLauncherPictures() const {
     for (int game = 0; game < kGameCount; ++game) {
-        buttons_[Slot(game)] = SymbolPicture(game, SymbolStyle::Button, ratio);
-        emblems_[Slot(game)] = SymbolPicture(game, SymbolStyle::Emblem, ratio);
-        iconPictures_[Slot(game)] = SymbolPicture(game, SymbolStyle::Icon, ratio);
-        icons_[Slot(game)] = QIcon(iconPictures_[Slot(game)]);
-        if (ratio < 2.0) icons_[Slot(game)].addPixmap(SymbolPicture(game, SymbolStyle::Icon, 2.0));
+        GameButton(game);
+        GameEmblem(game);
     }
-
-    const QByteArray launcherIcon = ReadResource(":/launcher/icon.svg");
-    launcherIconPicture_ = Render(launcherIcon, QSize(32, 32), ratio);
-    for (int size : {16, 32, 48, 64})
-        launcherIcon_.addPixmap(Render(launcherIcon, {size, size}, 1));
-
-    thinker_ = GlowOutline(ReadResource(":/launcher/thinker.svg"), QSize(80, 99), ratio);
-    aboutLogo_ = RenderResource(":/about/logo.svg", QSize(230, 229), ratio);
-    handPicture_ = RenderResource(":/launcher/hand.svg", QSize(32, 32), ratio);
-    handCursor_ = QCursor(handPicture_, 3, 0);
+    Thinker();
 }
 
 std::vector<const QPixmap*> Pictures::All() const {
     std::vector<const QPixmap*> all;
-    for (const QPixmap& face : faces_) all.push_back(&face);
-    all.insert(all.end(),
-               {&blank_, &ekis_, &launcherIconPicture_, &thinker_, &aboutLogo_, &handPicture_});
-    for (const auto* set : {&buttons_, &emblems_, &iconPictures_})
-        for (const QPixmap& picture : *set) all.push_back(&picture);
+    for (int i = 0; i < kFaceCount; ++i) all.push_back(&Face(i));
+    all.insert(all.end(), {&Blank(), &Ekis(), &LauncherIconPicture(), &Thinker(), &AboutLogo()});
+    HandCursor();
+    all.push_back(&*handPicture_);
+    for (int game = 0; game < kGameCount; ++game) {
+        GameIcon(game);
+        all.insert(all.end(), {&GameButton(game), &GameEmblem(game), &*iconPictures_[Slot(game)]});
+    }
     return all;
 }
 

@@ -79,6 +79,34 @@ TEST_F(AboutTest, TheLinksOpenThroughTheShellAndKeepTheWindowOpen) {
     EXPECT_EQ(services.shell.opened[1], QUrl("mailto:" + about.lblMail().text()));
 }
 
+// The captions' boxes reach over the left ends of the addresses. A click or a move anywhere on an
+// address, its two ends included, belongs to the address, as the window system delivers it.
+TEST_F(AboutTest, TheLinksTakeThePointerOverTheirWholeText) {
+    struct Case {
+        IndexedLabel* link;
+        IndexedLabel* caption;
+        QString opened;
+    };
+    const Case cases[] = {{&about.lblMail(), &about.lblTexEmail(), "mailto:"},
+                          {&about.lblURL(), &about.lblTexWeb(), "http://"}};
+    Open();
+    for (const Case& c : cases) {
+        const QRect link = c.link->geometry();
+        const QPoint leftEnd(link.left(), link.center().y());
+        ASSERT_TRUE(c.caption->geometry().contains(leftEnd)) << "the fixture shows the overlap";
+        for (const QPoint point : {leftEnd, QPoint(link.right(), link.center().y())}) {
+            QTest::mouseMove(about.windowHandle(), TwipsPoint(100, 6200));
+            QTest::mouseMove(about.windowHandle(), point);
+            EXPECT_TRUE(c.link->font().underline()) << c.link->text().toStdString();
+            services.shell.opened.clear();
+            QTest::mouseClick(about.windowHandle(), Qt::LeftButton, {}, point);
+            EXPECT_TRUE(about.isVisible());
+            ASSERT_EQ(services.shell.opened.size(), 1u);
+            EXPECT_EQ(services.shell.opened[0], QUrl(c.opened + c.link->text()));
+        }
+    }
+}
+
 TEST_F(AboutTest, AnyKeyClosesIt) {
     for (Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5}) {
         Open();

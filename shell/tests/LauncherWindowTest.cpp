@@ -93,7 +93,10 @@ TEST_F(LauncherTest, LayoutInTwips) {
         EXPECT_EQ(GeometryInTwips(launcher.Image2(i)), buttons[i]);
         EXPECT_EQ(GeometryInTwips(launcher.Image3(i)), QRect(1380, 1380, 2250, 2250));
         EXPECT_EQ(launcher.Image2(i).cursor().hotSpot(), QPoint(3, 0));
+        EXPECT_TRUE(launcher.Image2(i).Shows(services.Get().pictures.GameButton(i))) << i;
+        EXPECT_TRUE(launcher.Image3(i).Shows(services.Get().pictures.GameEmblem(i))) << i;
     }
+    EXPECT_TRUE(launcher.Image4().Shows(services.Get().pictures.Thinker()));
     EXPECT_EQ(GeometryInTwips(launcher.Image4()), QRect(1980, 1800, 1200, 1485));
     EXPECT_EQ(launcher.Image4().toolTip(), "Info ...");
     EXPECT_EQ(GeometryInTwips(launcher.Label1()), QRect(1410, 3720, 2175, 255));
@@ -172,6 +175,44 @@ TEST_F(LauncherTest, AClickHidesTheLauncherAndOpensTheGameWhichBringsItBack) {
     QTest::mouseClick(&launcher.Image2(0), Qt::LeftButton);
     ASSERT_NE(launcher.OpenGame(), nullptr);
     EXPECT_EQ(launcher.OpenGame()->Game(), GameId::Fosko) << "opening again works";
+}
+
+// The launcher is gone from the screen before the game window is built: it hides, lets the event
+// loop run once, and only then builds and opens the game.
+TEST(LauncherClick, HidesThenYieldsOnceThenOpensTheGame) {
+    TestServices services;
+    GameRegistry games;
+    Form1* launcherSeen = nullptr;
+    bool hiddenWhenBuilt = false;
+    bool yieldedBeforeBuilt = false;
+    bool hiddenWhenYielded = false;
+    bool secondPassBeforeBuilt = false;
+    games.Register(GameId::Dova, [&](Services& s) {
+        hiddenWhenBuilt = !launcherSeen->isVisible();
+        return new GameWindow(s, GameId::Dova);
+    });
+    Form1 launcher(services.Get(), games);
+    launcherSeen = &launcher;
+    CloseSplashWhenItOpens();
+    launcher.Form_Load();
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+
+    // Due at the next pass of the event loop, and the second one due at the pass after.
+    QTimer::singleShot(0, &launcher, [&] {
+        yieldedBeforeBuilt = launcher.OpenGame() == nullptr;
+        hiddenWhenYielded = !launcher.isVisible();
+        QTimer::singleShot(0, &launcher, [&] { secondPassBeforeBuilt = !launcher.OpenGame(); });
+    });
+    QTest::mouseClick(&launcher.Image2(3), Qt::LeftButton);
+    EXPECT_TRUE(hiddenWhenYielded) << "the yield comes after the launcher hid";
+    EXPECT_TRUE(yieldedBeforeBuilt) << "and before the game was built";
+    EXPECT_FALSE(secondPassBeforeBuilt) << "once";
+    EXPECT_TRUE(hiddenWhenBuilt);
+    ASSERT_NE(launcher.OpenGame(), nullptr);
+    EXPECT_TRUE(launcher.OpenGame()->isVisible());
+    EXPECT_FALSE(launcher.isVisible());
+    CloseWindow(launcher.OpenGame());
 }
 
 TEST_F(LauncherTest, OnlyTheLeftButtonOpensAGame) {

@@ -65,6 +65,28 @@ TEST(Pictures, FacesCarryTheirExactColours) {
     EXPECT_GE(CountColour(pictures.Face(8), Qt::white), 20);
 }
 
+// Pictures are drawn when first asked for. The windows tell what a control shows by the picture's
+// identity (IndexedLabel::Shows), so every later request must hand out that same picture, in any
+// order and also for pictures asked for in passing (the icons behind GameIcon, the hand cursor).
+TEST(Pictures, APictureIsDrawnOnceAndTheSameOneIsHandedOutAfterwards) {
+    const Pictures pictures(1.0);
+    const qint64 face = pictures.Face(5).cacheKey();
+    const qint64 emblem = pictures.GameEmblem(3).cacheKey();
+    const qint64 icon = pictures.GameIcon(2).cacheKey();
+    const qint64 cursor = pictures.HandCursor().pixmap().cacheKey();
+    pictures.DrawLauncherPictures();
+    const std::vector<const QPixmap*> all = pictures.All();
+    EXPECT_EQ(pictures.Face(5).cacheKey(), face);
+    EXPECT_EQ(pictures.GameEmblem(3).cacheKey(), emblem);
+    EXPECT_EQ(pictures.GameIcon(2).cacheKey(), icon);
+    EXPECT_EQ(pictures.HandCursor().pixmap().cacheKey(), cursor);
+    EXPECT_EQ(&pictures.Blank(), &pictures.Blank());
+    std::set<qint64> distinct;
+    for (const QPixmap* picture : all) distinct.insert(picture->cacheKey());
+    EXPECT_EQ(distinct.size(), all.size()) << "every picture is its own";
+    for (const QPixmap* picture : pictures.All()) EXPECT_TRUE(distinct.count(picture->cacheKey()));
+}
+
 TEST(Pictures, TheGameSymbolsDifferFromOneAnother) {
     const Pictures& pictures = TestPictures();
     for (int a = 0; a < kGameCount; ++a)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -194,10 +195,11 @@ TEST_F(FoskoWindowTest, TheBoardFacesCountersAndGivenTileStandWhereTheLayoutPuts
     }
     const QStringList captions = {"Fácil", "Medio", "Difícil"};
     const int optionLefts[] = {210, 1170, 2250};
+    const int optionWidths[] = {735, 750, 735};  // "Medio" widened to show its whole caption
     for (int option = 0; option < 3; ++option) {
         EXPECT_EQ(window->Option1().Button(option).text(), captions[option]);
         EXPECT_EQ(GeometryInTwips(window->Option1().Button(option)),
-                  QRect(optionLefts[option], 3840, 735, 255));
+                  QRect(optionLefts[option], 3840, optionWidths[option], 255));
     }
     EXPECT_EQ(GeometryInTwips(window->Label4()), QRect(1080, 1440, 1095, 255));
     EXPECT_EQ(window->Label4().text(), "Pensando...");
@@ -665,6 +667,28 @@ TEST_F(FoskoWindowTest, ManualPictureOfAGameAThirdDone) {
     }
     EXPECT_TRUE(Cursor().isVisible());
     EXPECT_TRUE(SaveManualPicture(*window, "fosko"));
+}
+
+// The rightmost column that an option button draws into when it has all the room it wants.
+int InkRight(const QRadioButton& option) {
+    QRadioButton free(option.text());
+    free.setFont(option.font());
+    free.resize(option.width() * 3, option.height());
+    const QImage image = free.grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, image.height() / 2);
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) right = std::max(right, x);
+    return right;
+}
+
+TEST_F(FoskoWindowTest, EveryOptionShowsItsWholeCaption) {
+    Open();
+    for (int option = 0; option < window->Option1().Count(); ++option) {
+        const QRadioButton& button = window->Option1().Button(option);
+        EXPECT_LT(InkRight(button), button.width()) << button.text().toStdString();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "FreedMemory.h"
+
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace tesmira {
+
+void ReturnFreedMemorySoon() {
+#if defined(__GLIBC__)
+    QTimer::singleShot(0, [] { malloc_trim(0); });
+#endif
+}
+
+}  // namespace tesmira

@@ -1,0 +1,146 @@
+// The real message boxes, offscreen: what the player sees in them and how each way of answering
+// them is read.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "Dialogs.h"
+#include "ModalHelpers.h"
+
+namespace tesmira {
+namespace {
+
+// What a box showed, seen from inside its own event loop.
+struct Seen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    int width = 0;
+    QRect geometry;
+};
+
+// Opens the next message box, notes what it shows, then answers it with `answer`.
+void AnswerNextBox(Seen& seen, std::function<void(QMessageBox&)> answer) {
+    WhenModalOpens([&seen, answer](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
+        if (box->defaultButton() != nullptr) seen.defaultButton = box->defaultButton()->text();
+        // A box works its size out again whenever its layout asks; measured once that is over.
+        QTest::qWait(20);
+        seen.width = box->width();
+        seen.geometry = box->frameGeometry();
+        answer(*box);
+    });
+}
+
+QAbstractButton* ButtonCalled(QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+void Click(QMessageBox& box, const QString& text) {
+    QAbstractButton* button = ButtonCalled(box, text);
+    ASSERT_NE(button, nullptr) << text.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST(MessageBoxDialogs, AMessageHasOneAceptarButtonAndTheIconOfItsKind) {
+    const std::pair<MessageIcon, QMessageBox::Icon> kinds[] = {
+        {MessageIcon::Information, QMessageBox::Information},
+        {MessageIcon::Exclamation, QMessageBox::Warning},
+        {MessageIcon::Question, QMessageBox::Question}};
+    MessageBoxDialogs dialogs;
+    for (const auto& [kind, icon] : kinds) {
+        Seen seen;
+        AnswerNextBox(seen, [](QMessageBox& box) { Click(box, "Aceptar"); });
+        dialogs.Tell(nullptr, "Fallaste!", kind, "Dominó");
+        EXPECT_EQ(seen.icon, icon);
+        EXPECT_EQ(seen.buttons, QStringList{"Aceptar"});
+        EXPECT_EQ(seen.text, "Fallaste!");
+        EXPECT_EQ(seen.title, "Dominó");
+    }
+    Seen seen;
+    AnswerNextBox(seen, [](QMessageBox& box) { Click(box, "Aceptar"); });
+    dialogs.Tell(nullptr, "Fallaste!", MessageIcon::Information);
+    EXPECT_EQ(seen.title, "Tesmira") << "the application title unless a game gives another";
+}
+
+TEST(MessageBoxDialogs, AMessageClosesByEveryWayOfAnsweringIt) {
+    const std::pair<const char*, std::function<void(QMessageBox&)>> ways[] = {
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
+        {"close box", [](QMessageBox& box) { box.close(); }}};
+    MessageBoxDialogs dialogs;
+    for (const auto& [name, answer] : ways) {
+        Seen seen;
+        AnswerNextBox(seen, answer);
+        dialogs.Tell(nullptr, "Lo lograste!!", MessageIcon::Information);  // returns: answered
+        EXPECT_EQ(seen.buttons, QStringList{"Aceptar"}) << name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << name;
+    }
+}
+
+TEST(MessageBoxDialogs, AQuestionIsTrueOnlyForAceptar) {
+    const std::tuple<const char*, std::function<void(QMessageBox&)>, bool> ways[] = {
+        {"Aceptar", [](QMessageBox& box) { Click(box, "Aceptar"); }, true},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, true},
+        {"Cancelar", [](QMessageBox& box) { Click(box, "Cancelar"); }, false},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"close box", [](QMessageBox& box) { box.close(); }, false}};
+    MessageBoxDialogs dialogs;
+    for (const auto& [name, answer, expected] : ways) {
+        Seen seen;
+        AnswerNextBox(seen, answer);
+        EXPECT_EQ(dialogs.Ask(nullptr, "Quieres empezar otra partida?", "Dominó"), expected)
+            << name;
+        EXPECT_EQ(seen.icon, QMessageBox::Question) << name;
+        EXPECT_EQ(seen.buttons, (QStringList{"Aceptar", "Cancelar"})) << name;
+        EXPECT_EQ(seen.defaultButton, "Aceptar") << name;
+        EXPECT_EQ(seen.title, "Dominó") << name;
+    }
+}
+
+// A short message under a title must not be narrower than its title: the frame would cut the
+// title down to its first letter.
+TEST(MessageBoxDialogs, ABoxIsWideEnoughForItsWholeTitle) {
+    struct Case {
+        QString text;
+        QString title;
+    };
+    const Case cases[] = {{"Lo lograste!", "Dominó"},
+                          {"Se acabó!!", "Tesmira"},
+                          {"Fallaste!", "Un título bastante más largo que el mensaje"}};
+    QWidget parent;
+    parent.setGeometry(300, 200, 400, 300);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    MessageBoxDialogs dialogs;
+    for (const Case& c : cases) {
+        Seen seen;
+        AnswerNextBox(seen, [](QMessageBox& box) { Click(box, "Aceptar"); });
+        dialogs.Tell(&parent, c.text, MessageIcon::Information, c.title);
+        EXPECT_GE(seen.width, TitleRoom(c.title)) << c.title.toStdString();
+        EXPECT_LE(std::abs(seen.geometry.center().x() - parent.frameGeometry().center().x()), 1)
+            << "still centred on its parent";
+    }
+    // The room grows with the title and leaves space for the frame's icon and buttons.
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    EXPECT_GT(TitleRoom("Dominó"), title.horizontalAdvance("Dominó") + 4 * title.height());
+    EXPECT_GT(TitleRoom("Tesmira Tesmira"), TitleRoom("Tesmira"));
+}
+
+}  // namespace
+}  // namespace tesmira
