@@ -5,6 +5,7 @@
 // its row and column offsets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace tesmira {
@@ -53,6 +54,19 @@ inline constexpr GridStep kUp{-1, 0};
 inline constexpr GridStep kDown{1, 0};
 inline constexpr GridStep kLeft{0, -1};
 inline constexpr GridStep kRight{0, 1};
+
+// The eight cells around a cell, in reading order: the row above, the two beside, the row below.
+// For rules about touching, where the order does not matter.
+inline constexpr std::array<GridStep, 8> kAround = {{
+    {-1, -1},
+    {-1, 0},
+    {-1, 1},
+    {0, -1},
+    {0, 1},
+    {1, -1},
+    {1, 0},
+    {1, 1},
+}};
 
 constexpr int Neighbour(const Grid& grid, int cell, GridStep step) {
     return grid.Neighbour(cell, step.rows, step.columns);

@@ -11,18 +11,6 @@ namespace {
 // this order, so the order is part of which layout a sequence of draws makes.
 constexpr std::array<GridStep, 4> kDirections = {kUp, kRight, kDown, kLeft};
 
-// The eight cells around a cell.
-constexpr std::array<GridStep, 8> kAround = {{
-    {-1, -1},
-    {-1, 0},
-    {-1, 1},
-    {0, -1},
-    {0, 1},
-    {1, -1},
-    {1, 0},
-    {1, 1},
-}};
-
 }  // namespace
 
 CelvatinePuzzle::CelvatinePuzzle(RandomSource& random) : random_(random) {}

@@ -28,18 +28,6 @@ constexpr std::array<GridStep, SireloBoard::kPieceCells> kPieceShape{{
     {1, 1},
 }};
 
-// The eight cells around a cell, for the rule that hidden pieces never touch.
-constexpr std::array<GridStep, 8> kAround{{
-    {-1, -1},
-    {-1, 0},
-    {-1, 1},
-    {0, -1},
-    {0, 1},
-    {1, -1},
-    {1, 0},
-    {1, 1},
-}};
-
 struct OpeningRay {
     std::int16_t cell;
     std::int16_t direction;
