@@ -15,6 +15,9 @@ namespace tesmira {
 namespace {
 
 using Domino = FoskoPuzzle::Domino;
+using Orientation = FoskoPuzzle::Orientation;
+using CursorState = FoskoPuzzle::CursorState;
+using PlaceOutcome = FoskoPuzzle::PlaceOutcome;
 
 // Everything a caller can observe, to show that a refused operation changed nothing.
 std::string Snapshot(const FoskoPuzzle& puzzle) {

@@ -67,13 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A level taken from the input, saved and read back by the next run.
     tesmira::FuzzInput input(data, size);
-    const auto index = static_cast<std::int16_t>(input.Around(0, SettingsStore::kGameCount - 1));
+    const auto index = static_cast<std::int16_t>(input.Around(0, tesmira::kGameCount - 1));
     const auto value = static_cast<std::int16_t>(input.Around(-40000, 40000));
     SettingsStore::LevelTable levels = store.Levels();
     store.SaveLevel(value, index);
-    if (index >= 0 && index < SettingsStore::kGameCount) levels[index] = value;
+    if (index >= 0 && index < tesmira::kGameCount) levels[index] = value;
     FUZZ_CHECK(store.Levels() == levels);
-    const bool wrote = index >= 0 && index < SettingsStore::kGameCount;
+    const bool wrote = index >= 0 && index < tesmira::kGameCount;
     FUZZ_CHECK(ReadBack() == (wrote ? SettingsStore::FileText(levels) : afterLoad));
     SettingsStore nextRun(Folder());
     nextRun.LoadLevels();
