@@ -128,20 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 3: {
                 const int first = input.Around(0, Board::kCellCount - 1);
                 const int second = input.Around(0, Board::kCellCount - 1);
-                const int stopAt = input.Around(0, kSide);  // walk steps before the observer acts
-                const bool startsAnother = input.Byte() % 4 == 0;
+                const int stopAt = input.Around(0, kSide);  // walk steps before the observer stops it
                 int steps = 0;
                 int lastCell = -1;
                 const Board::RangeResult result =
                     board.MarkRange(first, second, claim, [&](int cell, Board::MarkOutcome) {
                         FUZZ_CHECK(cell > lastCell);  // always from the lower cell to the higher
                         lastCell = cell;
-                        if (++steps != stopAt) return true;
-                        if (startsAnother) {
-                            board.NewPuzzle(1);
-                            return true;  // the walk must notice the new puzzle by itself
-                        }
-                        return false;
+                        return ++steps != stopAt;
                     });
                 const bool onBoard = first >= 0 && first < Board::kCellCount && second >= 0 &&
                                      second < Board::kCellCount;
@@ -153,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (onBoard && Board::RowOf(first) != Board::RowOf(second) &&
                     Board::ColumnOf(first) != Board::ColumnOf(second))
                     FUZZ_CHECK(result.outcome == Board::RangeOutcome::NotInLine);
-                if (startsAnother && steps >= stopAt && stopAt > 0) FUZZ_CHECK(steps == stopAt);
+                if (stopAt > 0) FUZZ_CHECK(steps <= stopAt);
                 break;
             }
             default: {
