@@ -80,7 +80,7 @@ bool NerlaBoard::DrawPath() {
                 pos += 1;  // the column to the right is still empty, so it always passes
                 break;
             }
-            const int next = direction == kDownStep ? pos + kColumns : pos - kColumns;
+            const int next = direction == kUpStep ? pos - kColumns : pos + kColumns;
             const bool fails = !IsCell(next) || onPath_[Slot(next)] || !PassesTouchTest(next);
             if (!fails) {
                 pos = next;
