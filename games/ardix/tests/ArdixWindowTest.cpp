@@ -13,6 +13,7 @@
 #include "ArdixFleets.h"
 #include "ArdixWindow.h"
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "Mouse.h"
 #include "OptionButtons.h"
 #include "RandomInputDriver.h"
@@ -582,6 +583,33 @@ TEST_P(ArdixRandomInputTest, EveryCellShowsTheModelAndTheButtonItsState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOpeners, ArdixRandomInputTest, ::testing::Values(0, 1));
+
+// The manual's picture: three turns each into a game the player opened, on a fleet the computer
+// does not solve that soon. The player has crossed out the lines without ships and fired a shot
+// every turn, one of them a hit; the computer's bar and slots show its side.
+TEST_F(ArdixWindowTest, ManualPictureOfARaceUnderWay) {
+    services.Get().makeRandom = [] { return std::make_unique<ClockRandom>(57); };
+    Open();
+    for (int line = 0; line < 10; ++line) {
+        if (Model().RowCount(line) == 0) QTest::mouseClick(&window->Label2(line), Qt::LeftButton);
+        if (Model().ColumnCount(line) == 0) DoubleClick(&window->Label1(line), Qt::LeftButton);
+    }
+    for (const int target : {Sea(3, 5), Sea(6, 2), Sea(1, 7)}) {
+        ASSERT_EQ(window->Button(), TurnButton::Shoot);
+        ClickButton();
+        ASSERT_TRUE(window->Armed(target)) << Model().ToText();
+        Press(target, Qt::LeftButton);
+        ClickButton();  // the computer's turn, unpaced in tests
+        ASSERT_TRUE(Model().IsActive()) << window->Computer().ToText();
+    }
+    EXPECT_EQ(window->Button(), TurnButton::Shoot);
+    EXPECT_GT(window->Computer().ComputerProgress(), 4);
+    EXPECT_LT(window->Computer().ComputerProgress(), 100);
+    EXPECT_GT(PlayerBarTwips(), 0);
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    EXPECT_EQ(CellsDisagree(), "");
+    EXPECT_TRUE(SaveManualPicture(*window, "ardix"));
+}
 
 }  // namespace
 }  // namespace tesmira

@@ -14,6 +14,7 @@
 
 #include "CelvatineWindow.h"
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "Mouse.h"
 #include "OptionButtons.h"
 #include "RandomInputDriver.h"
@@ -430,6 +431,23 @@ TEST_F(CelvatineWindowTest, RandomInputKeepsEveryPictureShowingTheModel) {
         EXPECT_GT(changes, 50) << "the input reached the board";
         if (!window) Open();
     }
+}
+
+// The manual's picture: a "Sencillo" game under way, its empty lines crossed out by a double click
+// on their clues and six green faces placed where the layout has them.
+TEST_F(CelvatineWindowTest, ManualPictureOfAGameUnderWay) {
+    for (int row = 0; row < Model().Rows(); ++row)
+        if (Model().RowClue(row) == 0) DoubleClick(&window->Label2(row), Qt::LeftButton);
+    for (int column = 0; column < 10; ++column)
+        if (Model().ColumnClue(column) == 0) DoubleClick(&window->Label1(column), Qt::LeftButton);
+    const std::vector<int> greens = LayoutGreens();
+    for (std::size_t i = 0; i < 6; ++i) Press(greens[i], Qt::LeftButton);
+    EXPECT_TRUE(Model().IsActive());
+    EXPECT_EQ(Model().GreensLeft(), 10);
+    EXPECT_NE(Model().ToText().find('x'), std::string::npos) << "some line was crossed out";
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    EXPECT_EQ(PicturesDisagree(), "");
+    EXPECT_TRUE(SaveManualPicture(*window, "celvatine"));
 }
 
 }  // namespace

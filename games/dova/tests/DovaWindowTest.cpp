@@ -15,6 +15,7 @@
 
 #include "DovaWindow.h"
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "OptionButtons.h"
 #include "RandomInputDriver.h"
 #include "ScriptedRandom.h"
@@ -541,6 +542,27 @@ TEST_F(DovaWindowTest, RandomInputWithDropsKeepsTheBoardInStepWithTheModel) {
     }
     EXPECT_GT(games, 5);
     EXPECT_GT(placements, 20);
+}
+
+// The manual's picture: three probes shown, two cells crossed and the knight found, on pieces
+// spread over the board.
+TEST_F(DovaWindowTest, ManualPictureOfAGameUnderWay) {
+    CloseWindow(window);
+    // King 8, queen 16, knight 2, bishop 19, rook 10.
+    services.Get().makeRandom = [] {
+        return std::make_unique<ScriptedArrangements>(
+            std::vector<std::array<int, 5>>{{8, 16, 2, 19, 10}});
+    };
+    Open();
+    for (const int cell : {12, 6, 23}) Press(cell, Qt::LeftButton);
+    for (const int cell : {0, 24}) Press(cell, Qt::RightButton);
+    DragToCell(kKnight, 2);
+    EXPECT_TRUE(Model().IsActive());
+    EXPECT_EQ(Model().ProbesLeft(), 2);
+    EXPECT_EQ(Model().PlacedCount(), 1);
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    EXPECT_EQ(ShownAsModel(), "");
+    EXPECT_TRUE(SaveManualPicture(*window, "dova"));
 }
 
 }  // namespace

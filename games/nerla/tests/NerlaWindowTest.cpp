@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "NerlaWindow.h"
 #include "OptionButtons.h"
 #include "RandomInputDriver.h"
@@ -399,6 +400,31 @@ TEST_F(NerlaWindowTest, RandomInputKeepsEveryCellInStepWithTheModel) {
         last = now;
     });
     EXPECT_GT(changes, 50) << "the input reached the board";
+}
+
+// The manual's picture: a game on four colours with the path framed for four cells on from the
+// start and two clues off the path removed, with their twins.
+TEST_F(NerlaWindowTest, ManualPictureOfAGameUnderWay) {
+    // Along the path from the start: each step to the one path cell beside the last not yet seen.
+    std::set<int> framed = {Model().StartCell()};
+    int at = Model().StartCell();
+    for (int step = 0; step < 4; ++step) {
+        int next = -1;
+        for (const int beside :
+             {at - 10, at + 10, at % 10 > 0 ? at - 1 : -1, at % 10 < 9 ? at + 1 : -1})
+            if (Model().IsOnPath(beside) && !framed.count(beside)) next = beside;
+        ASSERT_GE(next, 0) << Model().ToText();
+        ClickFace(next, Qt::LeftButton);
+        framed.insert(next);
+        at = next;
+    }
+    for (int removed = 0; removed < 2; ++removed) ClickLabel(ShownOffPathCell(), Qt::RightButton);
+    EXPECT_TRUE(Model().IsActive());
+    EXPECT_EQ(FramedGreen(), framed);
+    EXPECT_GE(Model().WorkCount(), 5 + 2);
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    EXPECT_TRUE(ShownAsModel());
+    EXPECT_TRUE(SaveManualPicture(*window, "nerla"));
 }
 
 }  // namespace

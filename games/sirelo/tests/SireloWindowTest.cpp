@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "IndexedLabel.h"
+#include "ManualPicture.h"
 #include "OptionButtons.h"
 #include "RandomInputDriver.h"
 #include "ScriptedRandom.h"
@@ -556,6 +557,30 @@ TEST_F(SireloWindowTest, NuevoOrClosingWhileTheResultIsShown) {
     QTest::mouseClick(&window->Command1(), Qt::LeftButton);
     FlushDeletes();
     EXPECT_TRUE(window.isNull());
+}
+
+// The manual's picture: a "Medio" game with two rays fired besides the opening four, the empty
+// second row crossed, one arch moved onto a hidden one and the others each next to one.
+TEST_F(SireloWindowTest, ManualPictureOfAGameUnderWay) {
+    ScriptPuzzles({44, 48, 82});
+    OpenOn(1);  // down from 1, left from 19 (which counts zero), right from 80, up from 98
+    FireRay(2, 50);
+    FireRay(4, 5);
+    for (const int cell : {12, 14, 16}) QTest::mousePress(&window->Label1(cell), Qt::RightButton);
+    MovePiece(2, 82);
+    MovePiece(0, 38);
+    MovePiece(1, 43);
+    const Board& model = window->Model();
+    EXPECT_TRUE(model.IsActive());
+    EXPECT_EQ(model.RaysLeft(), 3);
+    EXPECT_EQ(model.CentreOf(2), 82);
+    EXPECT_EQ(model.CentreOf(0), 38);
+    EXPECT_EQ(model.CentreOf(1), 43);
+    EXPECT_EQ(model.CellState(14).state, Board::State::Crossed);
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    EXPECT_TRUE(NothingDragged());
+    EXPECT_TRUE(ShownAsModel());
+    EXPECT_TRUE(SaveManualPicture(*window, "sirelo"));
 }
 
 class SireloRandomInputTest : public SireloWindowTest {
