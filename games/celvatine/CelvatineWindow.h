@@ -4,6 +4,9 @@
 // red X; a double click on a clue crosses out the unmarked cells of its line. A green face that
 // breaks a rule is ringed in pink and ends the game. The window grows or shrinks with the
 // difficulty at every new game, while it is hidden.
+//
+// The new game is the only waiting work: the frame runs it as a guarded action that hides the
+// window and yields once before the resize, and a "Nuevo" asked for meanwhile runs after it.
 #pragma once
 
 #include <array>

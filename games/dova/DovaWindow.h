@@ -2,7 +2,7 @@
 // below it with the five pieces and the counter of probes left, and the two kinds of clue. A left
 // click on an empty cell probes it, any other button crosses it; a piece is dragged from the tray
 // onto an occupied cell. The first wrong piece shows the whole arrangement and frames the wrong
-// cell; five right pieces win.
+// cell; five right pieces win. Nothing here waits: every handler runs to its end at once.
 #pragma once
 
 #include <QPixmap>

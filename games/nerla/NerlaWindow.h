@@ -2,7 +2,8 @@
 // and five colour counts below it. Releasing the left button on a cell's face or label claims the
 // cell on the path, any other button claims it off the path; the frames show the model's green
 // and red, and a removed clue leaves only its black frame, which takes no click. "Reiniciar"
-// restarts the same puzzle without a question.
+// restarts the same puzzle without a question. Nothing here waits: every handler runs to its end
+// at once.
 #pragma once
 
 #include <QPoint>
