@@ -25,6 +25,9 @@ QString Describe(const QWidget* widget) {
 }
 
 // A positive number from the environment, or 0.
+// The length of run the window tests are written around; the soak's count is measured in it.
+constexpr std::uint64_t kUsualEvents = 3000;
+
 std::uint64_t FromEnvironment(const char* name) {
     bool ok = false;
     const qulonglong value = qEnvironmentVariable(name).toULongLong(&ok);
@@ -51,8 +54,15 @@ RandomInputDriver::RandomInputDriver(QWidget& window, FakeDialogs& dialogs, std:
 }
 
 int RandomInputDriver::Run(int events, const std::function<void(int, const std::string&)>& check) {
+    // Lengthened in proportion, so that a test that plays in many short rounds soaks as long as
+    // one that plays a single long run, rather than the soak's count over again in every round.
     const std::uint64_t soakEvents = FromEnvironment("TESMIRA_SOAK_EVENTS");
-    if (soakEvents > 0) events = static_cast<int>(std::min<std::uint64_t>(soakEvents, INT32_MAX));
+    if (soakEvents > 0) {
+        const std::uint64_t factor = std::max<std::uint64_t>(1, soakEvents / kUsualEvents);
+        events = static_cast<int>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(events, 0)) * factor,
+                                    INT32_MAX));
+    }
     const auto start = std::chrono::steady_clock::now();
     int step = 0;
     for (; step < events && window_ && window_->isVisible(); ++step) {

@@ -4,8 +4,9 @@
 // and check after each one that what the window shows agrees with its model.
 //
 // The soak run (scripts/soak) uses the same tests for longer: with TESMIRA_SOAK_EVENTS set, every
-// Run sends that many events instead of the test's own count (TESMIRA_SOAK_SEED, when set, is
-// mixed into the seed) and prints how many events it sent per second.
+// Run is lengthened by TESMIRA_SOAK_EVENTS / 3000, so that a test written for 3000 events sends
+// about that many, and one that plays 400 rounds of 8 events as many in all (TESMIRA_SOAK_SEED,
+// when set, is mixed into the seed); it prints how many events it sent per second.
 #pragma once
 
 #include <QPointer>
