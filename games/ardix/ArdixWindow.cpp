@@ -170,7 +170,6 @@ void Ardix::NewGame() {
     playerBarTwips_ = computerBarTwips_ = 0;
     ResizeInTwips(*label6_, 0, kBarHeight);
     ResizeInTwips(*label5_, 0, kBarHeight);
-    inputAllowed_ = true;
     computer_->SetFirstTurn(false);
 
     if (opener != kOpensSecond) return;
@@ -189,7 +188,7 @@ void Ardix::Timer1_Timer() {
 }
 
 void Ardix::Command1_Click() {
-    if (!inputAllowed_ || ActionUnderWay()) return;
+    if (!InputAllowed()) return;
     switch (button_) {
         case TurnButton::Shoot:
             Arm(true);
@@ -208,7 +207,7 @@ void Ardix::Command1_Click() {
 }
 
 void Ardix::Image1_MouseDown(int index, Qt::MouseButton button) {
-    if (!board_->IsActive() || !inputAllowed_ || ActionUnderWay()) return;
+    if (!board_->IsActive() || !InputAllowed()) return;
     if (armed_[Slot(index)]) {
         board_->Shoot(index);
         Arm(false);
@@ -256,7 +255,6 @@ void Ardix::Label2_Click(int row) {
 }
 
 void Ardix::MnuNew_Click() {
-    if (!inputAllowed_) return;
     const bool progress =
         playerBarTwips_ > kProgressShownTwips || computerBarTwips_ > kProgressShownTwips;
     if (board_->IsActive() && progress && !Confirm(kNewGameQuestion)) return;
@@ -266,7 +264,6 @@ void Ardix::MnuNew_Click() {
 void Ardix::ComputerTurn() {
     RunAction(
         [this] {
-            inputAllowed_ = false;
             SetButton(TurnButton::Hidden);
             if (!Yield()) return;
 
@@ -291,7 +288,6 @@ void Ardix::ComputerTurn() {
                 return;
             }
             SetButton(TurnButton::Shoot);
-            inputAllowed_ = true;
             computer_->SetFirstTurn(false);
         },
         NewGameWhileAction::Refused);
@@ -300,13 +296,12 @@ void Ardix::ComputerTurn() {
 void Ardix::FinishByComputer(ArdixComputer::Outcome outcome) {
     if (outcome == ArdixComputer::Outcome::TooEasy) {
         Tell(kTooEasy, MessageIcon::Information);
-        inputAllowed_ = true;
         StartNewGame();  // runs as soon as this turn has unwound, without asking
         return;
     }
     board_->EndGame();
+    // The button stays hidden: "Nuevo" starts the next game once this turn has unwound.
     Tell(kComputerWon, MessageIcon::Information);
-    inputAllowed_ = true;  // the button stays hidden: "Nuevo" starts the next game
 }
 
 void Ardix::SetButton(TurnButton button) {

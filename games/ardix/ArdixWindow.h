@@ -56,7 +56,8 @@ public:
     const OptionButtons& Option1() const { return *option1_; }
     OptionButtons& Option1() { return *option1_; }
     const QTimer& Timer1() const { return timer1_; }
-    bool InputAllowed() const { return inputAllowed_; }
+    // False while the computer's turn (or any other action of the window) is under way.
+    bool InputAllowed() const { return !ActionUnderWay(); }
     TurnButton Button() const { return button_; }
     bool Armed(int cell) const { return armed_.at(Slot(cell)); }
 
@@ -101,7 +102,6 @@ private:
     std::unique_ptr<OptionButtons> option1_;  // "Con ventaja", "Sin ventaja": who moves first
     QTimer timer1_;                           // the computer's opening move, once shown
 
-    bool inputAllowed_ = true;
     TurnButton button_ = TurnButton::Shoot;
     std::array<bool, ArdixBoard::kCellCount> armed_{};
     // The bars' widths as drawn, in twips: "Nuevo" asks once either side has shown progress.
