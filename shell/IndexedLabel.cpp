@@ -82,9 +82,13 @@ void IndexedLabel::mousePressEvent(QMouseEvent* event) {
         mime->setData(kDragFormat, QByteArray::number(index_));
         QPointer<QDrag> drag = new QDrag(this);
         drag->setMimeData(mime);
-        drag->setPixmap(dragIcon_);
-        drag->setHotSpot(QPoint(dragIcon_.width(), dragIcon_.height()) /
-                         (2 * dragIcon_.devicePixelRatio()));
+        // The icon is the pointer itself while the drag moves, wherever it is over, rather than
+        // a picture carried beside the desktop's own drag pointer.
+        QPixmap nothing(1, 1);
+        nothing.fill(Qt::transparent);
+        drag->setPixmap(nothing);
+        for (const Qt::DropAction action : {Qt::MoveAction, Qt::IgnoreAction})
+            drag->setDragCursor(dragIcon_, action);
         const QPointer<IndexedLabel> self = this;
         Runner()(*this, *drag);
         if (drag) drag->deleteLater();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDrag>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -99,6 +100,25 @@ TEST_F(IndexedLabelTest, WithADragIconALeftPressStartsADragInsteadOfAClick) {
     label.SetDragIcon(QPixmap());
     QTest::mouseClick(&label, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(IndexedLabelTest, TheDragIconIsThePointerWhereverTheDragIs) {
+    QPixmap icon(32, 32);
+    icon.fill(Qt::red);
+    label.SetDragIcon(icon);
+    qint64 moving = 0;
+    qint64 refused = 0;
+    QSize carried;
+    IndexedLabel::SetDragRunner([&](IndexedLabel&, QDrag& drag) {
+        moving = drag.dragCursor(Qt::MoveAction).cacheKey();
+        refused = drag.dragCursor(Qt::IgnoreAction).cacheKey();
+        carried = drag.pixmap().size();
+    });
+    QTest::mouseClick(&label, Qt::LeftButton);
+    RecordDragsInsteadOfRunningThem();
+    EXPECT_EQ(moving, icon.cacheKey());
+    EXPECT_EQ(refused, icon.cacheKey()) << "also where nothing takes the drop";
+    EXPECT_EQ(carried, QSize(1, 1)) << "no second picture beside the pointer";
 }
 
 TEST_F(IndexedLabelTest, OnlyAControlThatHandlesDropsTakesThem) {
