@@ -95,7 +95,7 @@ void CheckViews(const Board& board) {
     for (int cell = 0; cell < kCells; ++cell) {
         const View view = board.ViewOf(cell);
         const bool water = board.SolutionOf(cell) == Board::kWater;
-        if (!Board::IsSeaCell(cell)) FUZZ_CHECK(view == View::Covered);
+        if (!Board::IsSeaCell(cell)) FUZZ_CHECK(view == View::Covered || view == View::WaterShown);
         if (view == View::ShipShown) FUZZ_CHECK(!water);
         if (view == View::WaterShown) FUZZ_CHECK(water && !board.IsActive());
         shipsShown += view == View::ShipShown ? 1 : 0;
@@ -209,8 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(claim.outcome == Board::ClaimOutcome::Missed && !board.IsActive());
                 for (int n = 0; n < kCells; ++n) {
                     const View was = copy.ViewOf(n);
-                    const bool showsWater = Board::IsSeaCell(n) &&
-                                            copy.SolutionOf(n) == Board::kWater &&
+                    const bool showsWater = copy.SolutionOf(n) == Board::kWater &&
                                             (was == View::Covered || was == View::Crossed);
                     FUZZ_CHECK(board.ViewOf(n) == (showsWater ? View::WaterShown : was));
                 }

@@ -128,8 +128,9 @@ ArdixBoard::ClaimResult ArdixBoard::Claim(int cell) {
         return {ClaimOutcome::ShipFound, type};
     }
     // Lost: the water that is left shows, so only the ships still to find stay covered or crossed.
+    // The frame is water too and turns with the rest; the window never shows it.
     for (int n = 0; n < kCellCount; ++n)
-        if (IsSeaCell(n) && solution_[At(n)] == kWater &&
+        if (solution_[At(n)] == kWater &&
             (views_[At(n)] == View::Covered || views_[At(n)] == View::Crossed))
             views_[At(n)] = View::WaterShown;
     active_ = false;

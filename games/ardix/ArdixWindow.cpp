@@ -49,7 +49,9 @@ void ThinBorder(IndexedLabel& label) {
     label.setLineWidth(1);
 }
 
-int BarTwips(int progress) { return progress * kBarWidth / 100; }
+// The bar's share of its frame, to the nearest twip: cut off to whole twips, some widths would
+// come out a pixel short.
+int BarTwips(int progress) { return (progress * kBarWidth + 50) / 100; }
 
 }  // namespace
 

@@ -61,6 +61,9 @@ public:
     TurnButton Button() const { return button_; }
     bool Armed(int cell) const { return armed_.at(Slot(cell)); }
 
+    // The computer player's count of known cells in line with a cell, offered by the window too.
+    std::int16_t Pegadas(int cell) { return computer_->Pegadas(cell); }
+
 protected:
     void NewGame() override;
     void MnuNew_Click() override;

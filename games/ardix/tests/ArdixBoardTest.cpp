@@ -289,18 +289,17 @@ TEST_F(ArdixPlayTest, AClaimOnWaterLosesAndLeavesOnlyTheMissingShipsCovered) {
     board.Shoot(Sea(9, 9));
     EXPECT_EQ(board.Claim(Sea(9, 9)).outcome, ArdixBoard::ClaimOutcome::Missed);
     EXPECT_FALSE(board.IsActive());
-    for (int row = 0; row < ArdixBoard::kSeaSide; ++row)
-        for (int column = 0; column < ArdixBoard::kSeaSide; ++column) {
-            const int cell = Sea(row, column);
-            const bool ship = board.SolutionOf(cell) != ArdixBoard::kWater;
-            const View view = board.ViewOf(cell);
-            if (!ship) {
-                EXPECT_EQ(view, View::WaterShown) << board.ToText();
-            }
-            if (ship && cell != Sea(0, 0) && cell != Sea(2, 0)) {
-                EXPECT_EQ(view, View::Covered) << board.ToText();
-            }
+    // Every cell of the grid, the frame's water included.
+    for (int cell = 0; cell < ArdixBoard::kCellCount; ++cell) {
+        const bool ship = board.SolutionOf(cell) != ArdixBoard::kWater;
+        const View view = board.ViewOf(cell);
+        if (!ship) {
+            EXPECT_EQ(view, View::WaterShown) << "cell " << cell << "\n" << board.ToText();
         }
+        if (ship && cell != Sea(0, 0) && cell != Sea(2, 0)) {
+            EXPECT_EQ(view, View::Covered) << board.ToText();
+        }
+    }
     EXPECT_EQ(board.ViewOf(Sea(0, 0)), View::ShipShown);
     EXPECT_EQ(board.ViewOf(Sea(2, 0)), View::Crossed);
     EXPECT_FALSE(board.IsWon());

@@ -30,8 +30,9 @@ using TurnButton = Ardix::TurnButton;
 
 int Sea(int row, int column) { return Board::SeaCell(row, column); }
 
-// A bar's width for this progress as it stands on screen: whole pixels.
-int BarWidth(int progress) { return PixelsToTwips(TwipsToPixels(progress * 2415 / 100)); }
+// A bar's width for this progress as it stands on screen: progress x 24.15 twips, rounded to
+// whole pixels of 15 twips, a half up.
+int BarWidth(int progress) { return PixelsToTwips((progress * 2415 + 750) / 1500); }
 
 std::string SettingsWith(std::int16_t ardix) {
     SettingsStore::LevelTable levels{};
@@ -274,6 +275,19 @@ TEST_F(ArdixWindowTest, RightClicksCrossAndUncrossAndTheFirstCrossDrawsTheBarWit
     EXPECT_EQ(PlayerBarTwips(), BarWidth(4));
     Press(14, Qt::RightButton);
     EXPECT_EQ(Model().ViewOf(14), View::ShipShown) << "a shown ship takes no cross";
+}
+
+TEST_F(ArdixWindowTest, ThePlayersBarIsItsShareOfTheFrameAtEveryProgress) {
+    // Crossing the covered cells one by one takes the progress from 5 to 100.
+    OpenOnRowsFleet();
+    for (int cell = 0; cell < Board::kCellCount; ++cell) {
+        if (!Board::IsSeaCell(cell) || Model().ViewOf(cell) != View::Covered) continue;
+        Press(cell, Qt::RightButton);
+        ASSERT_EQ(PlayerBarTwips(), BarWidth(Model().PlayerProgress()))
+            << "progress " << Model().PlayerProgress();
+    }
+    EXPECT_EQ(Model().PlayerProgress(), 100);
+    EXPECT_EQ(PlayerBarTwips(), 2415);
 }
 
 TEST_F(ArdixWindowTest, CountLabelsToggleWholeLinesColumnsOnADoubleClickRowsOnAClick) {
