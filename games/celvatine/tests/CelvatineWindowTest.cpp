@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -194,6 +196,12 @@ TEST_F(CelvatineWindowTest, EachDifficultyShowsItsRowsAndFitsTheWindowBelowThem)
         const QRect last = window->Image1(c.rows * 10 - 1).geometry();
         EXPECT_GT(window->Label3().geometry().top(), last.bottom());
         EXPECT_LE(window->Label3().geometry().bottom(), window->Client().height());
+        // Centred again vertically for its new height.
+        const QRect screenArea = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        EXPECT_LE(
+            std::abs(frame.top() - screenArea.top() - (screenArea.height() - frame.height()) / 2),
+            1);
         EXPECT_EQ(PicturesDisagree(), "");
     }
 }
@@ -210,6 +218,8 @@ TEST_F(CelvatineWindowTest, TheStoredLevelIsSelectedAndEveryNewGameStoresTheSele
         SCOPED_TRACE("stored " + std::to_string(c.stored));
         EXPECT_EQ(window->Option1().Selected(), c.selected);
         EXPECT_EQ(Model().Rows(), c.selected == 0 ? 8 : 16);
+        EXPECT_EQ(window->Client().size(), TwipsSize(3345, c.selected == 0 ? 3370 : 5475))
+            << "opens at the height of its difficulty";
         EXPECT_EQ(services.SettingsFileText(), SettingsWith(static_cast<std::int16_t>(c.selected)));
     }
 }
