@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -96,6 +97,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Services& services() const { return services_; }
+
+    // A control array's index as the position in the array that holds it.
+    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
 
     // Runs NewGame() now when no action is under way. Otherwise the action under way is told to
     // stop (its Yield() and Pause() answer false from now on) and NewGame() runs once it has

@@ -55,8 +55,6 @@ protected:
     void NewGame() override;
 
 private:
-    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
-
     void Form_Load();
     void MnuREset_Click();
     void Image1_MouseDown(int index, Qt::MouseButton button);

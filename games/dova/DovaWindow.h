@@ -51,8 +51,6 @@ protected:
     void Form_DragDrop() override;
 
 private:
-    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
-
     void Form_Load();
     void Label1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                           QPoint pos);

@@ -42,8 +42,6 @@ protected:
     void NewGame() override;
 
 private:
-    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
-
     void Form_Load();
     void Image1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                         QPoint pos);

@@ -53,8 +53,6 @@ protected:
     void MnuNew_Click() override;
 
 private:
-    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
-
     void Form_Load();
     void Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                           QPoint pos);

@@ -61,8 +61,6 @@ protected:
     void Form_DragDrop() override;
 
 private:
-    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
-
     void Form_Load();
     void Command1_Click();
     void Image1_MouseDown(int index, Qt::MouseButton button);

@@ -56,8 +56,6 @@ protected:
     void Form_MouseMove() override;
 
 private:
-    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
-
     void Form_Load();
     void RefreshTiles();
     void Image2_MouseMove(int index);
