@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include "GameWindow.h"
@@ -68,6 +69,32 @@ TEST(Games, TheManualHasEveryGameInLauncherOrder) {
         previous = at;
     }
     EXPECT_TRUE(text.trimmed().endsWith(QLatin1String("</html>")));
+}
+
+// Every game's section names its common parts alike and in the same order, so a player who has
+// read one section finds the same part in the same place in every other.
+TEST(Games, EveryGameSectionHasTheCommonHeadingsInOrder) {
+    QFile file(QStringLiteral(TESMIRA_HELP_DOCUMENT));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList common = {QStringLiteral("Cómo se juega"), QStringLiteral("Niveles"),
+                                QStringLiteral("Cómo se gana y cómo se pierde"),
+                                QStringLiteral("Menú «Juego»")};
+    const QRegularExpression heading(QStringLiteral("<h3>([^<]*)</h3>"));
+    for (const GameFrame& game : kGames) {
+        const QString folder = QString::fromUtf8(game.folder.data(), game.folder.size());
+        const qsizetype begin = text.indexOf(QStringLiteral("<h2 id=\"%1\">").arg(folder));
+        ASSERT_GE(begin, 0) << game.name;
+        qsizetype end = text.indexOf(QLatin1String("<h2"), begin + 1);
+        if (end < 0) end = text.size();
+        QStringList found;
+        for (auto match = heading.globalMatch(text.mid(begin, end - begin)); match.hasNext();) {
+            const QString title = match.next().captured(1);
+            if (common.contains(title)) found << title;
+        }
+        EXPECT_EQ(found, common) << game.name << ": "
+                                 << found.join(QLatin1String(" / ")).toStdString();
+    }
 }
 
 }  // namespace
