@@ -225,6 +225,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     for (const int n : Arch(copy.CentreOf(piece)))
                         covered = covered && copy.HiddenPieceAt(n) != 0;
                 const auto outcome = board.CheckArrangement();
+                if (!wasActive) {
+                    FUZZ_CHECK(outcome == Board::CheckOutcome::Ignored);
+                    unchanged = true;
+                    break;
+                }
                 FUZZ_CHECK((outcome == Board::CheckOutcome::Won) == covered);
                 FUZZ_CHECK(!board.IsActive());
                 for (int n = 0; n < kCells; ++n) {

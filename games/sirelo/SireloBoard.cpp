@@ -206,6 +206,7 @@ void SireloBoard::ToggleMark(int cell) {
 }
 
 SireloBoard::CheckOutcome SireloBoard::CheckArrangement() {
+    if (!active_) return CheckOutcome::Ignored;
     bool covered = true;
     for (const std::int16_t centre : centres_)
         for (const std::int16_t cell : PieceCells(centre))

@@ -47,7 +47,7 @@ public:
     };
 
     enum class State { Plain, Crossed, RayStart, Uncovered };
-    enum class CheckOutcome { Won, Missed };
+    enum class CheckOutcome { Won, Missed, Ignored };
 
     // What a cell shows. Direction, count and agreement mean something only for a RayStart.
     struct Cell {
@@ -93,7 +93,8 @@ public:
 
     // The end of the game: Won when the player's pieces cover exactly the hidden cells, in any
     // order of the pieces. Every hidden cell is then Uncovered (dropping a ray or cross on it) and
-    // the game is no longer active.
+    // the game is no longer active. Ignored, changing nothing, once the game is over: the marks a
+    // player may still make then must stay as they are.
     CheckOutcome CheckArrangement();
 
     // The cells of a piece centred on `centre`, top to bottom and left to right.

@@ -215,6 +215,7 @@ void Sirelo::MnuNew_Click() {
 
 void Sirelo::Command1_Click() {
     const Board::CheckOutcome outcome = board_->CheckArrangement();
+    if (outcome == Board::CheckOutcome::Ignored) return;
     for (int cell = 0; cell < Board::kCellCount; ++cell) ShowCell(cell);
     SetPiecesDraggable(false);
     SetArrowsDraggable(false);

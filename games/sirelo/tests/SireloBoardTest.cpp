@@ -428,6 +428,12 @@ TEST_F(SireloPlay, TheCheckUncoversTheHiddenCellsAndEndsTheGame) {
     EXPECT_EQ(board->CellState(44), Cell{State::Crossed});
     board->ToggleMark(44);
     EXPECT_EQ(board->CellState(44), Cell{State::Plain});
+    // A second check is refused and leaves the crosses made after the end where they are.
+    board->ToggleMark(44);
+    const std::string marked = board->ToText();
+    EXPECT_EQ(board->CheckArrangement(), Outcome::Ignored);
+    EXPECT_EQ(board->ToText(), marked);
+    EXPECT_EQ(board->CellState(44), Cell{State::Crossed});
 }
 
 TEST(SireloBoard, ArgumentsOutOfRangeAreRefusedAndChangeNothing) {
