@@ -11,10 +11,10 @@
 #include <cmath>
 #include <vector>
 
+#include "GameTable.h"
+
 namespace tesmira {
 namespace {
-
-constexpr int kSymbolCount = 8;
 
 // Colours of the styled symbols.
 const QColor kButtonMark(0x5c, 0x00, 0x00);
@@ -277,7 +277,7 @@ QSize SymbolPictureSize(SymbolStyle style) {
 }
 
 QPixmap SymbolPicture(int symbol, SymbolStyle style, qreal devicePixelRatio) {
-    if (symbol < 0 || symbol >= kSymbolCount) {
+    if (symbol < 0 || symbol >= kGameCount) {
         return QPixmap();
     }
     const QByteArray drawing = ReadResource(QStringLiteral(":/symbols/symbol%1.svg").arg(symbol));

@@ -108,7 +108,7 @@ TEST(SvgArt, PicturesFollowTheDevicePixelRatio) {
         EXPECT_EQ(sharp.size(), SymbolPictureSize(style) * 2);
         EXPECT_EQ(sharp.deviceIndependentSize().toSize(), SymbolPictureSize(style));
     }
-    EXPECT_TRUE(SymbolPicture(8, SymbolStyle::Icon, 1.0).isNull());
+    EXPECT_TRUE(SymbolPicture(kGameCount, SymbolStyle::Icon, 1.0).isNull());
     EXPECT_TRUE(SymbolPicture(-1, SymbolStyle::Button, 1.0).isNull());
 }
 
