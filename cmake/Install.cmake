@@ -77,13 +77,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tesmira.6.gz
     DEPENDS ${TESMIRA_PACKAGING}/tesmira.6)
 add_custom_target(tesmira_manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/tesmira.6.gz)
 install(FILES ${CMAKE_BINARY_DIR}/tesmira.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Debian wants the copyright beside every package's documentation, uncompressed.
+install(FILES ${TESMIRA_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tesmira)
 
 # The Debian package: its dependencies are read from the libraries the program links.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tesmira)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Tesmira)
-set(CPACK_PACKAGE_CONTACT "Tesmira <tesmira@example.org>")
+set(CPACK_PACKAGE_CONTACT "Tesmira <info@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ocho juegos de lógica en una sola colección")
 set(CPACK_PACKAGE_DESCRIPTION "Tesmira reúne ocho juegos de lógica con un lanzador: Fosko, \
 Celvatine, Pilune, Dova, Sirelo, Ardix, Uvo y Nerla. Cada partida es un puzzle nuevo hecho al azar.")
