@@ -34,6 +34,28 @@ TEST(Games, EveryRegisteredWindowIsTheGameOfItsSlot) {
     EXPECT_GE(registered, 3);  // Fosko, Pilune and Uvo at least
 }
 
+// Text sized in points grows with the desktop's DPI setting and no longer fits the controls the
+// layouts give it; every font of every window is sized in pixels.
+TEST(Games, NoFontOfAnyWindowFollowsTheDesktopsDpi) {
+    GameRegistry registry;
+    RegisterGames(registry);
+    for (const GameFrame& game : kGames) {
+        if (!registry.IsRegistered(game.id)) continue;
+        TestServices services;
+        QPointer<GameWindow> window = registry.Build(game.id, services.Get());
+        ASSERT_NE(window, nullptr);
+        window->Open(QRect());
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            EXPECT_GT(widget->font().pixelSize(), 0)
+                << game.name << ": " << widget->metaObject()->className() << " "
+                << widget->objectName().toStdString() << " '"
+                << widget->property("text").toString().toStdString() << "' has a font of "
+                << widget->font().pointSizeF() << " pt";
+        }
+        CloseWindow(window);
+    }
+}
+
 TEST(Games, EveryPictureCompiledInRendersAndIsNotBlank) {
     TestPictures();  // brings the shared resources in
     int checked = 0;

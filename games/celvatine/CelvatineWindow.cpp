@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QScreen>
 
+#include "Fonts.h"
 #include "IndexedLabel.h"
 #include "OptionButtons.h"
 #include "Shape.h"
@@ -79,7 +80,7 @@ Celvatine::Celvatine(Services& services) : GameWindow(services, kGame) {
     label3_ = new IndexedLabel(&client);
     PlaceInTwips(*label3_, kCounterLeft, 4920, kCounterWidth, kCellSide);
     label3_->SetColours(Qt::white, text);
-    label3_->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+    label3_->setFont(LayoutFont(QStringLiteral("Arial"), 9, QFont::Bold));
     label3_->setAlignment(Qt::AlignCenter);
     label3_->setFrameStyle(QFrame::Box | QFrame::Plain);
     label3_->setLineWidth(1);

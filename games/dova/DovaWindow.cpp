@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QString>
 
+#include "Fonts.h"
 #include "IndexedLabel.h"
 #include "OptionButtons.h"
 #include "Shape.h"
@@ -94,8 +95,7 @@ void Dova::Form_Load() {
     option1_->Select(StoredLevel());
 
     QWidget& client = Client();
-    QFont clueFont(QStringLiteral("MS Sans Serif"));
-    clueFont.setPointSize(24);
+    const QFont clueFont = LayoutFont(QStringLiteral("MS Sans Serif"), 24);
     for (int cell = 0; cell < Board::kCellCount; ++cell) {
         auto* image = new IndexedLabel(&client, cell);
         PlaceInTwips(*image, kCellLeft + (kCellSide + kCellGap) * (cell % Board::kSide),

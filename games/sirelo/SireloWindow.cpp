@@ -4,10 +4,10 @@
 #include "SireloWindow.h"
 
 #include <QEvent>
-#include <QFont>
 #include <QPushButton>
 #include <vector>
 
+#include "Fonts.h"
 #include "IndexedLabel.h"
 #include "OptionButtons.h"
 #include "Shape.h"
@@ -72,7 +72,7 @@ Sirelo::Sirelo(Services& services)
     auto* firstLabel = new IndexedLabel(&client, 0);
     PlaceInTwips(*firstLabel, 480, 120, kCellSide, kCellSide);
     firstLabel->SetTransparent(kAgrees);
-    firstLabel->setFont(QFont(QStringLiteral("Arial"), 9));
+    firstLabel->setFont(LayoutFont(QStringLiteral("Arial"), 9));
     firstLabel->setAlignment(Qt::AlignCenter);
     // Centred in the label's upper 15 pixels, the digit sits in the middle of its cell, clear of
     // the arrow's triangle at whichever edge it points to.

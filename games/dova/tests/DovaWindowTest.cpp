@@ -201,7 +201,7 @@ TEST_F(DovaWindowTest, LayoutInTwips) {
     EXPECT_EQ(window->Label2().Background(), QColor(Qt::black));
     EXPECT_EQ(window->Label2().palette().color(QPalette::WindowText), QColor(0, 255, 255));
     const IndexedLabel& clue = window->Label1(12);
-    EXPECT_EQ(clue.font().pointSize(), 24);
+    EXPECT_EQ(clue.font().pixelSize(), 32) << "24 points at 96 dots per inch";
     EXPECT_EQ(clue.palette().color(QPalette::WindowText), QColor(128, 128, 128));
     EXPECT_EQ(clue.alignment(), Qt::AlignCenter);
     // Each clue label in front of its own cell's picture.
