@@ -82,7 +82,9 @@ TEST(GameWindow, CaptionMenuAndClientSizeOfEveryGame) {
         EXPECT_EQ(window.MnuNew().shortcut(), QKeySequence(Qt::Key_F2));
         EXPECT_EQ(window.MnuHelp().shortcut(), QKeySequence(Qt::Key_F1));
         EXPECT_EQ(GeometryInTwips(window.Client()).size(), c.client) << c.caption;
-        EXPECT_FALSE(window.windowIcon().isNull());
+        EXPECT_EQ(window.windowIcon().cacheKey(),
+                  services.Get().pictures.GameIcon(IndexOf(c.game)).cacheKey())
+            << c.caption;
     }
 }
 

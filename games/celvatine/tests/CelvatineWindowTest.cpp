@@ -134,7 +134,7 @@ TEST_F(CelvatineWindowTest, LayoutInTwips) {
     };
     for (const Case& c : cases) EXPECT_EQ(GeometryInTwips(c.control), c.twips) << c.name;
     EXPECT_EQ(window->windowTitle(), "  c e l v a t i n e");
-    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(window->windowIcon().cacheKey(), services.Get().pictures.GameIcon(1).cacheKey());
     EXPECT_EQ(window->Option1().Button(0).text(), "Sencillo");
     EXPECT_EQ(window->Option1().Button(1).text(), "Avanzado");
     for (int i = 0; i < 2; ++i) {

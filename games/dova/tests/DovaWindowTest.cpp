@@ -191,7 +191,7 @@ TEST_F(DovaWindowTest, LayoutInTwips) {
     for (const Case& c : cases) EXPECT_EQ(GeometryInTwips(c.control), c.twips) << c.name;
     EXPECT_EQ(GeometryInTwips(window->Client()).size(), QSize(3390, 4095));
     EXPECT_EQ(window->windowTitle(), "  d o v a");
-    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(window->windowIcon().cacheKey(), services.Get().pictures.GameIcon(3).cacheKey());
     EXPECT_EQ(window->MnuReset(), nullptr);
     EXPECT_EQ(window->MnuSolut(), nullptr);
 

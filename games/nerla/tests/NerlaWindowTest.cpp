@@ -138,7 +138,7 @@ TEST_F(NerlaWindowTest, TheCellsOptionsAndBoardStandWhereTheLayoutPutsThem) {
             << c.name;
     EXPECT_EQ(window->Client().size(), TwipsSize(6735, 5220));
     EXPECT_EQ(window->windowTitle(), "  n e r l a");
-    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(window->windowIcon().cacheKey(), services.Get().pictures.GameIcon(7).cacheKey());
     ASSERT_EQ(window->Option1().Count(), 5);
     const QStringList captions = {"4 Colores", "5 colores.", "6 colores.", "7 colores.",
                                   "8 colores."};

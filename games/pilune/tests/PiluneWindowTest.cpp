@@ -137,7 +137,7 @@ TEST_F(PiluneWindowTest, LayoutInTwips) {
     for (const Case& c : cases) EXPECT_EQ(GeometryInTwips(c.control), c.twips) << c.name;
     EXPECT_EQ(GeometryInTwips(window->Client()).size(), QSize(5280, 5880));
     EXPECT_EQ(window->windowTitle(), "  p i l u n e");
-    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(window->windowIcon().cacheKey(), services.Get().pictures.GameIcon(2).cacheKey());
 
     const QLine lines[] = {{2280, 5340, 2280, 120},
                            {3705, 5340, 3705, 120},
