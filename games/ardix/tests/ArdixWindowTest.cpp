@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,31 @@ std::uint64_t SeedWhereTheOpeningDeductionGives(ArdixComputer::Outcome outcome) 
     return 0;
 }
 
+// A clock seed whose first puzzle, with the player first, leaves the computer's first turn short
+// of the whole sea, so that the game goes on after it; its bar grows at least `growths` times in
+// that turn. Played through the models in the window's own order of draws; 0 when none is found.
+std::uint64_t SeedWhereTheComputersFirstTurnGoesOn(int growths) {
+    for (std::uint64_t seed = 1; seed < 100000; ++seed) {
+        ClockRandom random(seed);
+        Board board(random);
+        ArdixComputer computer(board);
+        computer.StartGame(board.NewPuzzle());
+        computer.SetFirstTurn(false);
+        int shown = 0;
+        int grown = 0;
+        const auto step = [&] {
+            if (computer.ComputerProgress() != shown) ++grown;
+            shown = computer.ComputerProgress();
+            return true;
+        };
+        if (computer.Deduce(step) != ArdixComputer::Outcome::Continue) continue;
+        computer.ComputerShot(random);
+        if (computer.Deduce(step) == ArdixComputer::Outcome::Continue && grown >= growths)
+            return seed;
+    }
+    return 0;
+}
+
 // Runs a function whenever the watched widget gets an event of one type.
 class OnEvent : public QObject {
 public:
@@ -110,6 +136,22 @@ protected:
             return std::make_unique<ScriptedThenSeeded>(RowsFleetDraws(), 5);
         };
         Open(storedLevel);
+    }
+
+    // The first puzzle is one where the computer's first turn does not end the game.
+    void OpenWhereTheComputersFirstTurnGoesOn(int growths = 0) {
+        const std::uint64_t seed = SeedWhereTheComputersFirstTurnGoesOn(growths);
+        ASSERT_NE(seed, 0u);
+        services.Get().makeRandom = [seed] { return std::make_unique<ClockRandom>(seed); };
+        Open();
+    }
+    // The `nth` sea cell (from 0) showing `view` whose solution is water or a ship as asked.
+    int SeaCell(View view, bool ship, int nth = 0) const {
+        for (int cell = 0; cell < Board::kCellCount; ++cell) {
+            if (!Board::IsSeaCell(cell) || Model().ViewOf(cell) != view) continue;
+            if ((Model().SolutionOf(cell) != Board::kWater) == ship && nth-- == 0) return cell;
+        }
+        return -1;
     }
 
     const Board& Model() const { return window->Model(); }
@@ -214,7 +256,12 @@ TEST_F(ArdixWindowTest, TheBoardCountsPanelAndButtonStandWhereTheLayoutSays) {
 }
 
 TEST_F(ArdixWindowTest, TheButtonLeadsThroughArmingAShotAndPassingTheTurn) {
-    OpenOnRowsFleet();
+    OpenWhereTheComputersFirstTurnGoesOn();
+    const int hint = SeaCell(View::ShipShown, true);
+    const int water = SeaCell(View::Covered, false);
+    const int otherWater = SeaCell(View::Covered, false, 1);
+    const int ship = SeaCell(View::Covered, true);
+    ASSERT_GE(std::min({hint, water, otherWater, ship}), 0);
     const std::string start = Model().ToText();
 
     ClickButton();
@@ -225,7 +272,7 @@ TEST_F(ArdixWindowTest, TheButtonLeadsThroughArmingAShotAndPassingTheTurn) {
         ASSERT_EQ(HasHand(cell), covered) << cell;
     }
     // While armed, a shown cell and the count labels do nothing.
-    Press(14, Qt::LeftButton);
+    Press(hint, Qt::LeftButton);
     QTest::mouseClick(&window->Label2(1), Qt::LeftButton);
     DoubleClick(&window->Label1(9), Qt::LeftButton);
     EXPECT_EQ(Model().ToText(), start);
@@ -237,28 +284,28 @@ TEST_F(ArdixWindowTest, TheButtonLeadsThroughArmingAShotAndPassingTheTurn) {
 
     // A shot with the other button too: any button fires on an armed cell.
     ClickButton();
-    Press(Sea(1, 1), Qt::RightButton);
-    EXPECT_EQ(Model().ViewOf(Sea(1, 1)), View::Crossed) << "water: a cross";
+    Press(water, Qt::RightButton);
+    EXPECT_EQ(Model().ViewOf(water), View::Crossed) << "water: a cross";
     EXPECT_EQ(window->Command1().text(), "Pasar turno");
     for (int cell = 0; cell < Board::kCellCount; ++cell) ASSERT_FALSE(window->Armed(cell)) << cell;
-    EXPECT_EQ(PlayerBarTwips(), BarWidth(5));
+    EXPECT_EQ(PlayerBarTwips(), BarWidth(5)) << "the four hints and the shot";
 
     // Claims and marks after the shot stay in the turn; a click on a covered cell is no shot now.
-    Press(Sea(0, 0), Qt::LeftButton);
-    EXPECT_EQ(Model().ViewOf(Sea(0, 0)), View::ShipShown);
-    Press(Sea(3, 3), Qt::RightButton);
-    EXPECT_EQ(Model().ViewOf(Sea(3, 3)), View::Crossed);
+    Press(ship, Qt::LeftButton);
+    EXPECT_EQ(Model().ViewOf(ship), View::ShipShown);
+    Press(otherWater, Qt::RightButton);
+    EXPECT_EQ(Model().ViewOf(otherWater), View::Crossed);
     EXPECT_EQ(window->Command1().text(), "Pasar turno");
     EXPECT_EQ(CellsDisagree(), "");
 
-    ClickButton();  // the computer's turn, unpaced in tests
+    ClickButton();  // the computer's turn, unpaced in tests, and the game goes on
     EXPECT_GT(ComputerBarTwips(), 0);
-    if (Model().IsActive()) {
-        EXPECT_EQ(window->Command1().text(), "Disparar");
-        EXPECT_TRUE(window->Command1().isVisible());
-        EXPECT_TRUE(window->InputAllowed());
-        EXPECT_FALSE(window->Computer().FirstTurn());
-    }
+    ASSERT_TRUE(Model().IsActive());
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    EXPECT_EQ(window->Command1().text(), "Disparar");
+    EXPECT_TRUE(window->Command1().isVisible());
+    EXPECT_TRUE(window->InputAllowed());
+    EXPECT_FALSE(window->Computer().FirstTurn());
     EXPECT_EQ(CellsDisagree(), "");
 }
 
@@ -471,10 +518,14 @@ TEST_F(ArdixWindowTest, TheComputerWinsWhenThePlayerOnlyShootsAndPasses) {
 // which the next pause of the turn then runs.
 
 TEST_F(ArdixWindowTest, NuevoDuringTheComputersTurnIsRefusedAndTheTurnGoesOn) {
-    OpenOnRowsFleet();
-    Press(Sea(5, 5), Qt::RightButton);  // progress, so that "Nuevo" would ask
+    OpenWhereTheComputersFirstTurnGoesOn(6);
+    const int crossed = SeaCell(View::Covered, false);
+    const int shot = SeaCell(View::Covered, false, 1);
+    const int clicked = SeaCell(View::Covered, false, 2);
+    ASSERT_GE(std::min({crossed, shot, clicked}), 0);
+    Press(crossed, Qt::RightButton);  // progress, so that "Nuevo" would ask
     ClickButton();
-    Press(Sea(7, 7), Qt::LeftButton);
+    Press(shot, Qt::LeftButton);
     const std::uint64_t serial = window->GameSerial();
     int redraws = 0;
     bool allowedMeanwhile = false;
@@ -486,7 +537,8 @@ TEST_F(ArdixWindowTest, NuevoDuringTheComputersTurnIsRefusedAndTheTurnGoesOn) {
         QMetaObject::invokeMethod(
             window, [w = window] { QTest::keyClick(w, Qt::Key_F2); }, Qt::QueuedConnection);
         QMetaObject::invokeMethod(
-            window, [w = window] { QTest::mouseClick(&w->Image1(Sea(9, 9)), Qt::LeftButton); },
+            window,
+            [w = window, clicked] { QTest::mouseClick(&w->Image1(clicked), Qt::LeftButton); },
             Qt::QueuedConnection);
     });
     window->Label5().installEventFilter(&filter);
@@ -496,16 +548,14 @@ TEST_F(ArdixWindowTest, NuevoDuringTheComputersTurnIsRefusedAndTheTurnGoesOn) {
 
     EXPECT_GT(redraws, 4) << "the commands ran within the turn";
     EXPECT_FALSE(allowedMeanwhile);
-    // The computer may well win this easy sea in the turn; nothing else may be said.
-    for (const DialogCall& call : services.dialogs.Calls())
-        EXPECT_EQ(call, (DialogCall{false, "Te he ganado!!", "Tesmira", MessageIcon::Information}));
+    EXPECT_TRUE(services.dialogs.Calls().empty()) << "neither asked nor told";
     EXPECT_EQ(window->GameSerial(), serial);
-    EXPECT_EQ(Model().ViewOf(Sea(9, 9)), View::Covered) << "the board took no click";
-    EXPECT_EQ(Model().ViewOf(Sea(5, 5)), View::Crossed);
-    if (Model().IsActive()) {
-        EXPECT_TRUE(window->InputAllowed());
-        EXPECT_EQ(window->Command1().text(), "Disparar");
-    }
+    EXPECT_EQ(Model().ViewOf(clicked), View::Covered) << "the board took no click";
+    EXPECT_EQ(Model().ViewOf(crossed), View::Crossed);
+    // The turn went on to its end: the game goes on and the player's turn is back.
+    ASSERT_TRUE(Model().IsActive());
+    EXPECT_TRUE(window->InputAllowed());
+    EXPECT_EQ(window->Command1().text(), "Disparar");
 }
 
 TEST_F(ArdixWindowTest, ClosingDuringTheComputersTurnEndsItQuietly) {
