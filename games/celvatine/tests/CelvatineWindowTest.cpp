@@ -96,6 +96,32 @@ protected:
             if (Model().IsLayoutGreen(cell)) greens.push_back(cell);
         return greens;
     }
+    bool BesideBlue(int cell) const {
+        const int row = cell / 10, column = cell % 10;
+        return (row > 0 && Model().IsBlue(cell - 10)) ||
+               (row + 1 < Model().Rows() && Model().IsBlue(cell + 10)) ||
+               (column > 0 && Model().IsBlue(cell - 1)) || (column < 9 && Model().IsBlue(cell + 1));
+    }
+    // One more green than its clue allows along a row (or a column): cells beside a blue one, none
+    // touching the one before, each across a line that takes another green. Only the last one
+    // breaks a rule, and only the count of its line. Empty when the board has no such line.
+    std::vector<int> OverflowingLine(bool alongARow) const {
+        const int lines = alongARow ? Model().Rows() : Puzzle::kColumns;
+        const int length = alongARow ? Puzzle::kColumns : Model().Rows();
+        for (int line = 0; line < lines; ++line) {
+            const int clue = alongARow ? Model().RowClue(line) : Model().ColumnClue(line);
+            std::vector<int> cells;
+            for (int along = 0; along < length && static_cast<int>(cells.size()) <= clue; ++along) {
+                const int cell = alongARow ? line * 10 + along : along * 10 + line;
+                const int across = alongARow ? Model().ColumnClue(along) : Model().RowClue(along);
+                if (Model().IsBlue(cell) || !BesideBlue(cell) || across < 1) continue;
+                if (!cells.empty() && Touch(cells.back(), cell)) continue;
+                cells.push_back(cell);
+            }
+            if (static_cast<int>(cells.size()) == clue + 1) return cells;
+        }
+        return {};
+    }
     // A cell that is not blue, has no blue cell beside it and touches none of `greens`.
     int LonelyCell(const std::vector<int>& greens = {}) const {
         for (int cell = 0; cell < Model().CellCount(); ++cell) {
@@ -206,6 +232,31 @@ TEST_F(CelvatineWindowTest, EachDifficultyShowsItsRowsAndFitsTheWindowBelowThem)
     }
 }
 
+// A new game hides the window and lets events run once before it changes the window's size, so
+// that the player never sees the board half fitted: a call posted just before "Nuevo" runs in that
+// pause and finds the window hidden and still of its old size.
+TEST_F(CelvatineWindowTest, ANewGameResizesTheWindowOnlyWhileItIsHidden) {
+    const QSize eightRows = window->Client().size();
+    window->Option1().Button(1).click();
+    bool ranDuringTheNewGame = false;
+    bool visibleMeanwhile = true;
+    QSize sizeMeanwhile;
+    QMetaObject::invokeMethod(
+        window,
+        [&] {
+            ranDuringTheNewGame = true;
+            visibleMeanwhile = window->isVisible();
+            sizeMeanwhile = window->Client().size();
+        },
+        Qt::QueuedConnection);
+    window->MnuNew().trigger();
+    ASSERT_TRUE(ranDuringTheNewGame);
+    EXPECT_FALSE(visibleMeanwhile);
+    EXPECT_EQ(sizeMeanwhile, eightRows);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Client().size(), TwipsSize(3345, 5475));
+}
+
 TEST_F(CelvatineWindowTest, TheStoredLevelIsSelectedAndEveryNewGameStoresTheSelection) {
     struct Case {
         std::int16_t stored;
@@ -280,7 +331,12 @@ TEST_F(CelvatineWindowTest, ABrokenRuleRingsTheCellTellsWhyAndEndsTheGame) {
                 return std::vector<int>{green, cell};
         return std::vector<int>{};
     };
-    const auto lonely = [this] { return std::vector<int>{LonelyCell()}; };
+    const auto lonely = [this] {
+        const int cell = LonelyCell();
+        return cell < 0 ? std::vector<int>{} : std::vector<int>{cell};
+    };
+    const auto rowOverflow = [this] { return OverflowingLine(true); };
+    const auto columnOverflow = [this] { return OverflowingLine(false); };
     struct Case {
         const char* name;
         std::function<std::vector<int>()> greens;
@@ -289,14 +345,20 @@ TEST_F(CelvatineWindowTest, ABrokenRuleRingsTheCellTellsWhyAndEndsTheGame) {
     const Case cases[] = {
         {"a corner of another green", cornerOfAGreen, "Está pegada a otra verde."},
         {"no blue cell beside", lonely, "No está pegada a una azul."},
+        {"one more than its row's clue", rowOverflow, "Has rebasado el nº de células en esa fila."},
+        {"one more than its column's clue", columnOverflow,
+         "Has rebasado el nº de células en esa columna."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->MnuNew().trigger();
+        // New boards, untouched, until one offers the case.
+        std::vector<int> greens;
+        for (int game = 0; game < 200 && greens.empty(); ++game) {
+            window->MnuNew().trigger();
+            greens = c.greens();
+        }
         services.dialogs.Clear();
-        const std::vector<int> greens = c.greens();
-        ASSERT_FALSE(greens.empty());
-        ASSERT_GE(greens.back(), 0) << Model().ToText();
+        ASSERT_FALSE(greens.empty()) << Model().ToText();
         for (int cell : greens) Press(cell, Qt::LeftButton);
         const int error = greens.back();
         for (int cell : greens) EXPECT_EQ(Shown(cell), 'G') << "the green faces stay";
