@@ -16,6 +16,10 @@ QPointer<IndexedLabel> lastLeftPress;
 
 constexpr char kDragFormat[] = "application/x-tesmira-control";
 
+// The data of the drag a control of this program is running: the desktop hands the very same
+// object to this program's own windows, and never to another program's.
+QPointer<QMimeData> runningDrag;
+
 IndexedLabel::DragRunner& Runner() {
     static IndexedLabel::DragRunner runner = [](IndexedLabel&, QDrag& drag) {
         drag.exec(Qt::MoveAction);
@@ -26,8 +30,7 @@ IndexedLabel::DragRunner& Runner() {
 }  // namespace
 
 bool IsOwnDrag(const QDropEvent& event) {
-    return event.source() != nullptr && event.mimeData() != nullptr &&
-           event.mimeData()->hasFormat(kDragFormat);
+    return runningDrag != nullptr && event.mimeData() == runningDrag.data();
 }
 
 void IndexedLabel::SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
@@ -90,7 +93,9 @@ void IndexedLabel::mousePressEvent(QMouseEvent* event) {
         for (const Qt::DropAction action : {Qt::MoveAction, Qt::IgnoreAction})
             drag->setDragCursor(dragIcon_, action);
         const QPointer<IndexedLabel> self = this;
+        runningDrag = mime;
         Runner()(*this, *drag);
+        runningDrag = nullptr;
         if (drag) drag->deleteLater();
         if (self) emit DragEnded(index_);
         return;

@@ -1,6 +1,10 @@
 #include "TestServices.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <functional>
 #include <utility>
@@ -42,14 +46,50 @@ void TestServices::LoadSettingsFile(const std::string& text) {
 
 namespace {
 QPointer<IndexedLabel> lastDragSource;
+QPointer<QDrag> runningDrag;
 std::function<void()> duringNextDrag;
 }  // namespace
 
 void RecordDragsInsteadOfRunningThem() {
-    IndexedLabel::SetDragRunner([](IndexedLabel& source, QDrag&) {
+    IndexedLabel::SetDragRunner([](IndexedLabel& source, QDrag& drag) {
         lastDragSource = &source;
+        runningDrag = &drag;
         if (duringNextDrag) std::exchange(duringNextDrag, nullptr)();
+        runningDrag = nullptr;
     });
+}
+
+DesktopDrag::~DesktopDrag() {
+    if (!inside_ || window_.windowHandle() == nullptr) return;
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(window_.windowHandle(), &leave);
+}
+
+void DesktopDrag::MoveTo(const QWidget& over, std::optional<QPoint> at) {
+    if (runningDrag == nullptr || window_.windowHandle() == nullptr) {
+        ADD_FAILURE() << "a desktop drag's events are played only from inside a drag";
+        return;
+    }
+    last_ = over.mapTo(&window_, at.value_or(over.rect().center()));
+    const QMimeData* data = runningDrag->mimeData();
+    if (inside_) {
+        QDragMoveEvent move(last_, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.windowHandle(), &move);
+    } else {
+        inside_ = true;
+        QDragEnterEvent enter(last_, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.windowHandle(), &enter);
+    }
+}
+
+void DesktopDrag::Drop() {
+    if (runningDrag == nullptr || !inside_) {
+        ADD_FAILURE() << "a drop needs a drag that has entered the window";
+        return;
+    }
+    inside_ = false;
+    QDropEvent drop(last_, Qt::MoveAction, runningDrag->mimeData(), Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_.windowHandle(), &drop);
 }
 
 void PlayDuringNextDrag(std::function<void()> events) { duringNextDrag = std::move(events); }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "FakeDialogs.h"
@@ -63,6 +64,25 @@ QPointer<Window> OpenWindow(TestServices& services, Arguments&&... arguments) {
 void RecordDragsInsteadOfRunningThem();
 IndexedLabel* LastDragSource();
 void PlayDuringNextDrag(std::function<void()> events);
+
+// The events the desktop sends a window of this program while one of its controls' drags passes
+// over it, played from inside that drag (PlayDuringNextDrag). The window itself routes each one
+// to the control under the point, as it does for a real drag: the topmost control there that
+// takes drops, else the one behind it, in the end the client area.
+class DesktopDrag {
+public:
+    explicit DesktopDrag(QWidget& window) : window_(window) {}
+    ~DesktopDrag();
+    // The drag moves to `at` (pixels in `over`, its centre by default); the first move enters.
+    void MoveTo(const QWidget& over, std::optional<QPoint> at = std::nullopt);
+    // Dropped where it last moved to.
+    void Drop();
+
+private:
+    QWidget& window_;
+    QPoint last_;
+    bool inside_ = false;
+};
 
 // Runs the deletions that closed windows left for the event loop.
 void FlushDeletes();

@@ -375,6 +375,63 @@ TEST_F(DovaWindowTest, ADragEndingOffTheCellsPlacesNothingAndTheNextDragPlacesIt
     EXPECT_EQ(ShownAsModel(), "");
 }
 
+// The drags below are played as the desktop delivers them, the window routing each event to the
+// control under the pointer.
+
+TEST_F(DovaWindowTest, ADragPassingOverOtherTrayPiecesStillPlacesItsOwnPiece) {
+    std::int16_t draggedOverTheTray = Dova::kNoPiece;
+    PlayDuringNextDrag([&] {
+        DesktopDrag drag(*window);
+        drag.MoveTo(window->Image2(kQueen));  // where the press was
+        drag.MoveTo(window->Image2(kRook));
+        drag.MoveTo(window->Image2(kKing));
+        draggedOverTheTray = window->DraggedPiece();
+        drag.MoveTo(window->Image1(24));
+        drag.Drop();
+    });
+    QTest::mousePress(&window->Image2(kQueen), Qt::LeftButton);
+    EXPECT_EQ(draggedOverTheTray, kQueen);
+    EXPECT_TRUE(Model().IsPiecePlaced(kQueen));
+    EXPECT_FALSE(Model().IsPiecePlaced(kRook));
+    EXPECT_FALSE(Model().IsPiecePlaced(kKing));
+    EXPECT_TRUE(window->Image1(24).Shows(Art().Face(kQueen)));
+    EXPECT_EQ(window->DraggedPiece(), Dova::kNoPiece);
+    EXPECT_EQ(ShownAsModel(), "");
+}
+
+TEST_F(DovaWindowTest, ADropOnTheBareClientAreaOrAnOptionButtonEndsTheDragThere) {
+    const QPoint bare(2, 2);
+    ASSERT_EQ(window->Client().childAt(bare), nullptr);
+    struct Case {
+        const char* name;
+        const QWidget* over;
+        std::optional<QPoint> at;
+    };
+    const Case cases[] = {
+        {"the bare client area", &window->Client(), bare},
+        {"an option button", &window->Option1().Button(1), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int16_t beforeTheDrop = Dova::kNoPiece;
+        std::int16_t afterTheDrop = kQueen;
+        PlayDuringNextDrag([&] {
+            DesktopDrag drag(*window);
+            drag.MoveTo(window->Image2(kQueen));
+            drag.MoveTo(*c.over, c.at);
+            beforeTheDrop = window->DraggedPiece();
+            drag.Drop();
+            afterTheDrop = window->DraggedPiece();
+        });
+        QTest::mousePress(&window->Image2(kQueen), Qt::LeftButton);
+        EXPECT_EQ(beforeTheDrop, kQueen);
+        EXPECT_EQ(afterTheDrop, Dova::kNoPiece) << "the client area took the drop";
+        EXPECT_FALSE(Model().IsPiecePlaced(kQueen));
+        EXPECT_EQ(window->Option1().Selected(), 0);
+        EXPECT_EQ(ShownAsModel(), "");
+    }
+}
+
 TEST_F(DovaWindowTest, AfterTheEndNoPieceCanBeDragged) {
     ASSERT_TRUE(MouseDrag(kKing, &window->Image1(7)));
     ASSERT_FALSE(Model().IsActive());

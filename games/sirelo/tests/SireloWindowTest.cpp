@@ -314,6 +314,64 @@ TEST_F(SireloWindowTest, AnOrangeFrameRingsTheDraggedArrowUntilTheDropWhereverIt
     }
 }
 
+// Played as the desktop delivers a drag, so the window itself decides which control takes the
+// drop: the count labels lie over the cells 1 pixel lower, so the gap below a cell is its label's;
+// the arches lie over the labels and answer for the cell under the point; the 1 pixel gaps between
+// columns belong to no control and fall through to the window, which fires nothing.
+TEST_F(SireloWindowTest, TheControlUnderTheDropPointDecidesTheRaysCell) {
+    ScriptPuzzles({44, 48, 82});
+    Open();
+    // A cell clear of every arch, with the gaps right of and below it, and the arch 0's centre.
+    const auto clear = [this](int cell) {
+        const QRect around = CellRect(cell).adjusted(0, 0, 15, 15);
+        for (int piece = 0; piece < Board::kPieceCount; ++piece)
+            if (PieceRect(window->Model().CentreOf(piece)).intersects(around)) return false;
+        return cell % 10 < 9 && cell / 10 < 9;
+    };
+    int bare = 0;
+    while (bare < Board::kCellCount && !clear(bare)) ++bare;
+    ASSERT_LT(bare, Board::kCellCount);
+    const int centre = window->Model().CentreOf(0);
+    CloseWindow(window);
+
+    const auto pixel = [](int cell) {
+        const QRect r = CellRect(cell);
+        return TwipsRect(r.x(), r.y(), r.width(), r.height());
+    };
+    struct Case {
+        const char* where;
+        QPoint at;  // in the client area
+        int firedFrom;
+    };
+    const Case cases[] = {
+        {"a cell's top row, under no label", pixel(bare).topLeft() + QPoint(8, 0), bare},
+        {"the gap below a cell, under its label", pixel(bare).bottomLeft() + QPoint(8, 1), bare},
+        {"the gap right of a cell", pixel(bare).topRight() + QPoint(1, 8), -1},
+        {"an arch, over its centre cell", pixel(centre).center(), centre},
+        {"an arch, over the gap beside its centre", pixel(centre).topRight() + QPoint(1, 8), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Open();
+        PlayDuringNextDrag([&] {
+            DesktopDrag drag(*window);
+            drag.MoveTo(window->Image3(4));
+            drag.MoveTo(window->Client(), c.at);
+            drag.Drop();
+            EXPECT_TRUE(NothingDragged()) << "the drop itself ended the drag";
+        });
+        QTest::mousePress(&window->Image3(4), Qt::LeftButton);
+        if (c.firedFrom >= 0) {
+            EXPECT_EQ(window->Model().CellState(c.firedFrom).state, Board::State::RayStart);
+            EXPECT_EQ(window->Model().RaysLeft(), 4);
+        } else {
+            EXPECT_EQ(window->Model().RaysLeft(), 5);
+        }
+        EXPECT_TRUE(ShownAsModel());
+        CloseWindow(window);
+    }
+}
+
 TEST_F(SireloWindowTest, ADragThatEndsWithoutADropLeavesNothingBehind) {
     Open();
     // Released outside the window, or called off: the drag ends with no drop.
