@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -555,6 +556,37 @@ TEST_F(ArdixWindowTest, NuevoDuringTheComputersTurnIsRefusedAndTheTurnGoesOn) {
     // The turn went on to its end: the game goes on and the player's turn is back.
     ASSERT_TRUE(Model().IsActive());
     EXPECT_TRUE(window->InputAllowed());
+    EXPECT_EQ(window->Command1().text(), "Disparar");
+}
+
+// With a pace the turn waits before every pass of the computer's rules, so the player sees its bar
+// grow: every growth comes at least one wait after the one before, and shows the computer's
+// progress at that moment.
+TEST_F(ArdixWindowTest, WithAPaceTheComputerWaitsBeforeEachPassAndRedrawsItsBarAfterIt) {
+    services.Get().pace = 0.05;  // 10 ms before each pass
+    const qint64 wait = 10 - 1;  // a timer may fire within its last millisecond
+    OpenWhereTheComputersFirstTurnGoesOn(6);
+    ClickButton();
+    Press(SeaCell(View::Covered, false), Qt::LeftButton);
+    QElapsedTimer clock;
+    std::vector<qint64> growths;
+    bool barShowsProgress = true;
+    OnEvent filter(QEvent::Resize, [&] {
+        growths.push_back(clock.elapsed());
+        barShowsProgress = barShowsProgress &&
+                           ComputerBarTwips() == BarWidth(window->Computer().ComputerProgress());
+    });
+    window->Label5().installEventFilter(&filter);
+    clock.start();
+    ClickButton();
+    window->Label5().removeEventFilter(&filter);
+
+    ASSERT_GE(growths.size(), 6u);
+    EXPECT_GE(growths[0], wait) << "the first pass waited too";
+    for (std::size_t k = 1; k < growths.size(); ++k)
+        EXPECT_GE(growths[k] - growths[k - 1], wait) << "growth " << k;
+    EXPECT_TRUE(barShowsProgress);
+    ASSERT_TRUE(Model().IsActive());
     EXPECT_EQ(window->Command1().text(), "Disparar");
 }
 
