@@ -5,8 +5,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <cmath>
 
 #include "GameWindow.h"
 #include "Games.h"
@@ -54,6 +56,50 @@ TEST(Games, NoFontOfAnyWindowFollowsTheDesktopsDpi) {
         }
         CloseWindow(window);
     }
+}
+
+// Where the drawing of a radio button ends on the right, in logical pixels, when it has all the
+// room it could want: the end of its caption as the screen renders text at its scale.
+int CaptionEnd(QRadioButton& button) {
+    const QSize size = button.size();
+    button.resize(4 * size.width(), size.height());
+    const QImage image = button.grab().toImage();
+    button.resize(size);
+    const QRgb background = image.pixel(image.width() - 1, 0);
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != background)
+                return static_cast<int>(std::ceil((x + 1) / image.devicePixelRatio()));
+    return 0;
+}
+
+// Text renders a little differently at each scale (the build runs this test at scale 1 and again
+// at scale 2): at either, each option button is wide enough for its whole caption with a pixel to
+// spare, so that no caption touches the control beside it.
+TEST(Games, EveryOptionCaptionFitsItsButton) {
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    GameRegistry registry;
+    RegisterGames(registry);
+    int checked = 0;
+    for (const GameFrame& game : kGames) {
+        if (!registry.IsRegistered(game.id)) continue;
+        TestServices services;
+        QPointer<GameWindow> window = registry.Build(game.id, services.Get());
+        ASSERT_NE(window, nullptr);
+        window->Open(QRect());
+        for (QRadioButton* button : window->findChildren<QRadioButton*>()) {
+            ++checked;
+            ASSERT_EQ(button->devicePixelRatioF(), scale);
+            const int end = CaptionEnd(*button);
+            EXPECT_GT(end, button->width() / 2) << "the caption is drawn";
+            EXPECT_LE(end + 1, button->width()) << game.name << " '" << button->text().toStdString()
+                                                << "' at scale " << button->devicePixelRatioF();
+        }
+        CloseWindow(window);
+    }
+    EXPECT_GE(checked, 16);
 }
 
 TEST(Games, EveryPictureCompiledInRendersAndIsNotBlank) {

@@ -85,9 +85,10 @@ Fosko::Fosko(Services& services)
 
     option1_ = std::make_unique<OptionButtons>(
         &Client(),
-        // "Medio" is 15 twips wider than designed: at 735 the last pixel of its "o" was cut off.
+        // "Medio" is 45 twips wider than designed: at 735 the last pixel of its "o" was cut off,
+        // and it keeps a pixel to spare at either scale.
         std::vector<OptionButtons::Option>{{QStringLiteral("Fácil"), {210, 3840, 735, 255}},
-                                           {QStringLiteral("Medio"), {1170, 3840, 750, 255}},
+                                           {QStringLiteral("Medio"), {1170, 3840, 780, 255}},
                                            {QStringLiteral("Difícil"), {2250, 3840, 735, 255}}},
         1);
 

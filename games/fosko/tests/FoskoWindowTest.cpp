@@ -195,7 +195,7 @@ TEST_F(FoskoWindowTest, TheBoardFacesCountersAndGivenTileStandWhereTheLayoutPuts
     }
     const QStringList captions = {"Fácil", "Medio", "Difícil"};
     const int optionLefts[] = {210, 1170, 2250};
-    const int optionWidths[] = {735, 750, 735};  // "Medio" widened to show its whole caption
+    const int optionWidths[] = {735, 780, 735};  // "Medio" widened to show its whole caption
     for (int option = 0; option < 3; ++option) {
         EXPECT_EQ(window->Option1().Button(option).text(), captions[option]);
         EXPECT_EQ(GeometryInTwips(window->Option1().Button(option)),

@@ -131,7 +131,7 @@ TEST_F(PiluneWindowTest, LayoutInTwips) {
         {"Image1(16)", window->Image1(16), {1155, 1395, 255, 255}},
         {"Image1(224)", window->Image1(224), {4860, 5100, 255, 255}},
         {"Option1(0)", window->Option1().Button(0), {1320, 5460, 735, 255}},
-        {"Option1(1)", window->Option1().Button(1), {2520, 5460, 735, 255}},
+        {"Option1(1)", window->Option1().Button(1), {2520, 5460, 780, 255}},  // widened to fit
         {"Option1(2)", window->Option1().Button(2), {3720, 5460, 735, 255}},
     };
     for (const Case& c : cases) EXPECT_EQ(GeometryInTwips(c.control), c.twips) << c.name;
