@@ -75,7 +75,11 @@ void GameWindow::Open(const QRect& launcherArea) {
 void GameWindow::MnuHelp_Click() {
     const QString path =
         HelpDocumentPath(QString::fromStdString(services_.settings.ProgramFolder()), kHelpDocument);
-    services_.shell.Open(QUrl::fromLocalFile(path));
+    // At the game's own section; an opener that drops the fragment still opens the manual.
+    QUrl url = QUrl::fromLocalFile(path);
+    const std::string_view section = FrameOf(game_).folder;
+    url.setFragment(QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())));
+    services_.shell.Open(url);
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {

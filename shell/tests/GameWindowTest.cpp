@@ -85,6 +85,16 @@ TEST(GameWindow, CaptionMenuAndClientSizeOfEveryGame) {
         EXPECT_EQ(window.windowIcon().cacheKey(),
                   services.Get().pictures.GameIcon(IndexOf(c.game)).cacheKey())
             << c.caption;
+        // Help opens the manual at the game's own section, whose anchor is the game's folder
+        // name; without the fragment the same link opens the manual at its top.
+        services.shell.opened.clear();
+        window.MnuHelp().trigger();
+        ASSERT_EQ(services.shell.opened.size(), 1u);
+        const QUrl help = services.shell.opened[0];
+        EXPECT_EQ(help.fragment().toStdString(), FrameOf(c.game).folder) << c.caption;
+        EXPECT_TRUE(
+            help.adjusted(QUrl::RemoveFragment).toLocalFile().endsWith("/Instrucciones.htm"))
+            << c.caption;
     }
 }
 
@@ -107,9 +117,9 @@ TEST_F(GameWindowTest, FunctionKeysWorkWhileAChildHasTheFocus) {
     EXPECT_EQ(window->news, 1);
     QTest::keyClick(focus, Qt::Key_F1);
     ASSERT_EQ(services.shell.opened.size(), 1u);
-    EXPECT_EQ(services.shell.opened[0],
-              QUrl::fromLocalFile(QString::fromStdString(services.Settings().ProgramFolder()) +
-                                  "Instrucciones.htm"));
+    const QUrl manual = QUrl::fromLocalFile(
+        QString::fromStdString(services.Settings().ProgramFolder()) + "Instrucciones.htm");
+    EXPECT_EQ(services.shell.opened[0].adjusted(QUrl::RemoveFragment), manual);
     EXPECT_TRUE(services.shell.opened[0].toLocalFile().endsWith("/Instrucciones.htm"));
     window->MnuReset()->trigger();
     EXPECT_EQ(window->resets, 1);
