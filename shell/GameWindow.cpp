@@ -60,13 +60,13 @@ GameWindow::GameWindow(Services& services, GameId game)
 // event loop.
 GameWindow::~GameWindow() { ReturnFreedMemorySoon(); }
 
-void GameWindow::Open(const QRect& launcherArea) {
+void GameWindow::Open(const QRect& launcherArea, const QMargins& launcherFrame) {
     adjustSize();
     const bool onLauncher = FrameOf(game_).centreOnLauncher && launcherArea.isValid();
     const QRect area = onLauncher ? launcherArea : screen()->availableGeometry();
-    CentreOn(*this, area);
+    CentreOn(*this, area, launcherFrame);
     show();
-    CentreOn(*this, area);  // again, now that the frame around the window is known
+    CentreOn(*this, area, launcherFrame);  // again, in case the frame is known now
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     raise();
     activateWindow();

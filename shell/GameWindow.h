@@ -48,8 +48,9 @@ public:
     int GameIndex() const { return IndexOf(game_); }
 
     // Places the window, centred on the screen or on `launcherArea` as the game's frame says, and
-    // shows it in the normal state.
-    void Open(const QRect& launcherArea);
+    // shows it in the normal state. `launcherFrame` is the decoration around the launcher, which
+    // this window gets too once the window manager has framed it.
+    void Open(const QRect& launcherArea, const QMargins& launcherFrame = {});
 
     // True from the moment the window was closed.
     bool IsClosed() const { return closed_; }

@@ -136,12 +136,15 @@ void Form1::Image2_MouseMove(int index) {
 }
 
 void Form1::Image2_Click(int index) {
+    // Read while the launcher is on screen: a hidden window's frame is no longer looked up.
+    const QRect area = frameGeometry();
+    const QMargins frame = FrameMargins(*this);
     hide();
     QCoreApplication::processEvents();  // the launcher disappears before the game is built
     GameWindow* window = games_.Build(static_cast<GameId>(index), services_);
     openGame_ = window;
     connect(window, &GameWindow::Closed, this, &QWidget::show);
-    window->Open(frameGeometry());
+    window->Open(area, frame);
 }
 
 void Form1::Image3_MouseMove(int) { ResetHover(); }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "GameWindow.h"
+#include "Placement.h"
 #include "TestServices.h"
 #include "Twips.h"
 
@@ -178,6 +179,37 @@ TEST_F(GameWindowTest, ClosingDuringAYieldWaitsUntilTheHandlerHasUnwound) {
     EXPECT_TRUE(stillThereAfterYield);
     FlushDeletes();
     EXPECT_TRUE(window.isNull());
+}
+
+// Until the window manager has framed a window, which it does only after the window is shown,
+// its frame is unknown; centring it as if it had none put every game 10 pixels low under a
+// window manager. The frame of another window of ours stands in for it until then.
+TEST(GameWindowPlace, AnUnframedWindowIsCentredWithTheFrameItWillGet) {
+    const QRect area(0, 0, 1000, 800);  // centre (499, 399)
+    struct Case {
+        QMargins expected;
+        QPoint frameTopLeft;
+    };
+    const Case cases[] = {
+        {{}, {400, 350}},             // no window manager: the client is the whole window
+        {{1, 20, 1, 1}, {399, 339}},  // a 202 x 121 frame centred
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(200, 100);
+        ASSERT_TRUE(FrameMargins(window).isNull()) << "never shown, so never framed";
+        CentreOn(window, area, c.expected);
+        EXPECT_EQ(window.pos(), c.frameTopLeft) << c.expected.top();
+    }
+    // Once the frame is known, it is the one used.
+    QWidget shown;
+    shown.resize(200, 100);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    ASSERT_FALSE(FrameMargins(shown).isNull()) << "the test platform frames its windows at once";
+    CentreOn(shown, area, QMargins(0, 60, 0, 0));
+    EXPECT_LE((shown.frameGeometry().center() - area.center()).manhattanLength(), 1)
+        << "frame " << FrameMargins(shown).top();
 }
 
 TEST(GameWindowPlace, FoskoAndNerlaCentreOnTheLauncherTheOthersOnTheScreen) {
