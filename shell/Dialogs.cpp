@@ -6,20 +6,31 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
+#include <cmath>
+
+#include "SvgArt.h"
 
 namespace tesmira {
 namespace {
 
-QMessageBox::Icon ToQt(MessageIcon icon) {
+QString IconResource(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Information:
-            return QMessageBox::Information;
+            return QStringLiteral(":/dialogs/information.svg");
         case MessageIcon::Exclamation:
-            return QMessageBox::Warning;
+            return QStringLiteral(":/dialogs/exclamation.svg");
         case MessageIcon::Question:
-            return QMessageBox::Question;
+            return QStringLiteral(":/dialogs/question.svg");
     }
-    return QMessageBox::NoIcon;
+    return {};
+}
+
+// A box with our own picture for its icon, at the size the style gives icons and the pixel ratio
+// of the screen it opens on.
+void ShowIcon(QMessageBox& box, MessageIcon icon) {
+    const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    box.setIconPixmap(MessageIconPicture(icon, side, box.devicePixelRatioF()));
 }
 
 // A message box sizes itself to its text and leaves the title only a little room, so a short
@@ -37,6 +48,13 @@ void MakeRoomForTitle(QMessageBox& box) {
 
 }  // namespace
 
+QPixmap MessageIconPicture(MessageIcon icon, int logicalSide, qreal devicePixelRatio) {
+    const int side = static_cast<int>(std::lround(logicalSide * devicePixelRatio));
+    QPixmap picture = QPixmap::fromImage(RenderSvg(ReadResource(IconResource(icon)), {side, side}));
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
 int TitleRoom(const QString& title) {
     // The title is written in the desktop's title font, often bold; beside it the frame puts
     // the window's icon and up to three buttons, each about as wide as the title bar is high,
@@ -50,14 +68,16 @@ int TitleRoom(const QString& title) {
 
 void MessageBoxDialogs::Tell(QWidget* parent, const QString& text, MessageIcon icon,
                              const QString& title) {
-    QMessageBox box(ToQt(icon), title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
+    ShowIcon(box, icon);
     box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
     MakeRoomForTitle(box);
     box.exec();
 }
 
 bool MessageBoxDialogs::Ask(QWidget* parent, const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
+    ShowIcon(box, MessageIcon::Question);
     QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);

@@ -1,6 +1,7 @@
 // Message boxes, behind an interface so that window tests can answer them.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 class QWidget;
@@ -20,6 +21,10 @@ public:
     // A question with OK and Cancel and the question icon; true for OK.
     virtual bool Ask(QWidget* parent, const QString& text, const QString& title = kAppTitle) = 0;
 };
+
+// The picture a message box shows for its icon, drawn for this program rather than the style's
+// bitmap, which is blurred when enlarged: `logicalSide` pixels square at `devicePixelRatio`.
+QPixmap MessageIconPicture(MessageIcon icon, int logicalSide, qreal devicePixelRatio);
 
 // The width a message box needs to show `title` whole in the frame's title bar, in logical
 // pixels: an estimate, since the desktop draws the title bar.

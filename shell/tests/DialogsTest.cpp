@@ -7,8 +7,10 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 #include "Dialogs.h"
 #include "ModalHelpers.h"
@@ -20,7 +22,10 @@ namespace {
 struct Seen {
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QImage icon;  // the picture shown for the icon
+    qreal iconRatio = 0;
+    qreal boxRatio = 0;
+    int iconMetric = 0;  // the side the style gives message-box icons
     QStringList buttons;
     QString defaultButton;
     int width = 0;
@@ -34,7 +39,10 @@ void AnswerNextBox(Seen& seen, std::function<void(QMessageBox&)> answer) {
         ASSERT_NE(box, nullptr);
         seen.title = box->windowTitle();
         seen.text = box->text();
-        seen.icon = box->icon();
+        seen.icon = box->iconPixmap().toImage();
+        seen.iconRatio = box->iconPixmap().devicePixelRatio();
+        seen.boxRatio = box->devicePixelRatioF();
+        seen.iconMetric = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
         for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
         if (box->defaultButton() != nullptr) seen.defaultButton = box->defaultButton()->text();
         // A box works its size out again whenever its layout asks; measured once that is over.
@@ -57,17 +65,43 @@ void Click(QMessageBox& box, const QString& text) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The icons are our own pictures, drawn at the screen's pixel ratio so that they stay sharp where
+// the style's bitmaps would be enlarged.
+TEST(MessageBoxDialogs, EachIconIsItsOwnPictureDrawnAtThePixelRatio) {
+    const MessageIcon kinds[] = {MessageIcon::Information, MessageIcon::Exclamation,
+                                 MessageIcon::Question};
+    for (const qreal ratio : {1.0, 2.0}) {
+        std::vector<QImage> drawn;
+        for (const MessageIcon kind : kinds) {
+            const QPixmap picture = MessageIconPicture(kind, 32, ratio);
+            EXPECT_EQ(picture.size(), QSize(32, 32) * ratio);
+            EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(32, 32));
+            const QImage image = picture.toImage();
+            EXPECT_GT(qAlpha(image.pixel(image.rect().center())), 0) << "drawn in the middle";
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "transparent in the corner";
+            drawn.push_back(image);
+        }
+        EXPECT_NE(drawn[0], drawn[1]);
+        EXPECT_NE(drawn[0], drawn[2]);
+        EXPECT_NE(drawn[1], drawn[2]);
+    }
+}
+
 TEST(MessageBoxDialogs, AMessageHasOneAceptarButtonAndTheIconOfItsKind) {
-    const std::pair<MessageIcon, QMessageBox::Icon> kinds[] = {
-        {MessageIcon::Information, QMessageBox::Information},
-        {MessageIcon::Exclamation, QMessageBox::Warning},
-        {MessageIcon::Question, QMessageBox::Question}};
+    // The build runs this test at scale 1 and again at scale 2.
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
+    const MessageIcon kinds[] = {MessageIcon::Information, MessageIcon::Exclamation,
+                                 MessageIcon::Question};
     MessageBoxDialogs dialogs;
-    for (const auto& [kind, icon] : kinds) {
+    for (const MessageIcon kind : kinds) {
         Seen seen;
         AnswerNextBox(seen, [](QMessageBox& box) { Click(box, "Aceptar"); });
         dialogs.Tell(nullptr, "Fallaste!", kind, "Dominó");
-        EXPECT_EQ(seen.icon, icon);
+        EXPECT_EQ(seen.icon, MessageIconPicture(kind, seen.iconMetric, seen.boxRatio).toImage());
+        EXPECT_EQ(seen.iconRatio, scale);
+        EXPECT_EQ(seen.boxRatio, scale);
         EXPECT_EQ(seen.buttons, QStringList{"Aceptar"});
         EXPECT_EQ(seen.text, "Fallaste!");
         EXPECT_EQ(seen.title, "Dominó");
@@ -106,7 +140,10 @@ TEST(MessageBoxDialogs, AQuestionIsTrueOnlyForAceptar) {
         AnswerNextBox(seen, answer);
         EXPECT_EQ(dialogs.Ask(nullptr, "Quieres empezar otra partida?", "Dominó"), expected)
             << name;
-        EXPECT_EQ(seen.icon, QMessageBox::Question) << name;
+        EXPECT_EQ(
+            seen.icon,
+            MessageIconPicture(MessageIcon::Question, seen.iconMetric, seen.boxRatio).toImage())
+            << name;
         EXPECT_EQ(seen.buttons, (QStringList{"Aceptar", "Cancelar"})) << name;
         EXPECT_EQ(seen.defaultButton, "Aceptar") << name;
         EXPECT_EQ(seen.title, "Dominó") << name;
