@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 
 namespace tesmira {
 namespace {
@@ -86,10 +87,14 @@ void IndexedLabel::mousePressEvent(QMouseEvent* event) {
         QPointer<QDrag> drag = new QDrag(this);
         drag->setMimeData(mime);
         // The icon is the pointer itself while the drag moves, wherever it is over, rather than
-        // a picture carried beside the desktop's own drag pointer.
+        // a picture carried beside the desktop's own drag pointer. The desktop still carries a
+        // window for the drag's picture, and without a compositor even a transparent pixel of it
+        // shows as a white one: it is kept beyond the top left of every screen instead.
         QPixmap nothing(1, 1);
         nothing.fill(Qt::transparent);
         drag->setPixmap(nothing);
+        const QSize desktop = screen()->virtualGeometry().size();
+        drag->setHotSpot(QPoint(desktop.width() + 1, desktop.height() + 1));
         for (const Qt::DropAction action : {Qt::MoveAction, Qt::IgnoreAction})
             drag->setDragCursor(dragIcon_, action);
         const QPointer<IndexedLabel> self = this;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDrag>
+#include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,16 +111,30 @@ TEST_F(IndexedLabelTest, TheDragIconIsThePointerWhereverTheDragIs) {
     qint64 moving = 0;
     qint64 refused = 0;
     QSize carried;
+    QImage picture;
+    QPoint hotSpot;
     IndexedLabel::SetDragRunner([&](IndexedLabel&, QDrag& drag) {
         moving = drag.dragCursor(Qt::MoveAction).cacheKey();
         refused = drag.dragCursor(Qt::IgnoreAction).cacheKey();
         carried = drag.pixmap().size();
+        picture = drag.pixmap().toImage();
+        hotSpot = drag.hotSpot();
     });
     QTest::mouseClick(&label, Qt::LeftButton);
     RecordDragsInsteadOfRunningThem();
     EXPECT_EQ(moving, icon.cacheKey());
     EXPECT_EQ(refused, icon.cacheKey()) << "also where nothing takes the drop";
     EXPECT_EQ(carried, QSize(1, 1)) << "no second picture beside the pointer";
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+    // A desktop without a compositor draws even that transparent pixel, as a white one: wherever
+    // the pointer is, the picture lies off every screen.
+    const QRect desktop = label.screen()->virtualGeometry();
+    for (const QPoint pointer : {desktop.topLeft(), desktop.topRight(), desktop.bottomLeft(),
+                                 desktop.bottomRight(), desktop.center()}) {
+        const QRect drawn(pointer - hotSpot, carried);
+        EXPECT_FALSE(drawn.intersects(desktop)) << pointer.x() << "," << pointer.y();
+    }
 }
 
 TEST_F(IndexedLabelTest, OnlyAControlThatHandlesDropsTakesThem) {
