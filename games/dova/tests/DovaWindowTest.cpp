@@ -132,12 +132,14 @@ protected:
         ASSERT_TRUE(WalkTo(*window, target));
         Key(*window, end);
     }
-    // What a screen reader hears of the control under the keyboard cursor.
-    std::pair<QString, QString> Heard() const {
+    // What a screen reader hears of the control under the keyboard cursor: name, description.
+    using Words = std::pair<std::string, std::string>;
+    Words Heard() const {
         QAccessibleInterface* focus =
             QAccessible::queryAccessibleInterface(window.data())->focusChild();
         if (focus == nullptr) return {};
-        return {focus->text(QAccessible::Name), focus->text(QAccessible::Description)};
+        return {focus->text(QAccessible::Name).toStdString(),
+                focus->text(QAccessible::Description).toStdString()};
     }
 
     bool Hand(const QWidget& widget) const {
@@ -677,9 +679,7 @@ TEST_F(DovaWindowTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) {
     for (const Step& step : steps) {
         step.keys();
         if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(Heard(),
-                  std::pair(QString::fromUtf8(step.name), QString::fromUtf8(step.description)))
-            << step.doing;
+        EXPECT_EQ(Heard(), Words(step.name, step.description)) << step.doing;
     }
 }
 
