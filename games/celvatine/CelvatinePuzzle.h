@@ -116,7 +116,7 @@ private:
     bool OnBoard(int cell) const { return grid_.Contains(cell); }
     void StartAttempt();
     // The generator on a board of `Rows` rows fixed at compile time, so that its cell arithmetic
-    // folds into constants: it runs for every draw, and attempts are thrown away by the dozen.
+    // folds into constants: it runs for every draw, a few hundred of them a puzzle.
     template <int Rows>
     void LayOut();
     // One blue cell and the green cell made for it; false when kDrawLimit draws found no place.
