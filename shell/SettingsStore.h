@@ -50,7 +50,7 @@ public:
 
     const std::string& ProgramFolder() const { return programFolder_; }
     // Where the file is read and written: the program's folder, or the user folder once
-    // LoadLevels has chosen it.
+    // LoadLevels has chosen it or a save was refused beside the program.
     const std::string& SettingsFolder() const { return settingsFolder_; }
     std::string FilePath() const { return settingsFolder_ + std::string(kFileName); }
 
