@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "SettingsStore.h"
 
@@ -26,27 +28,42 @@ const std::string kAllZeroFile =
     "Fosko\r\n 0 \r\nCelvatine\r\n 0 \r\nPilune\r\n 0 \r\nDova\r\n 0 \r\n"
     "Sirelo\r\n 0 \r\nArdix\r\n 0 \r\nUvo\r\n 0 \r\nNerla\r\n 0 \r\n";
 
-// Runs `work` in a child process that is killed after `seconds`, so that a load which blocks on a
-// pipe or reads a device without end fails the test instead of hanging the suite. `work` answers
-// whether its own checks held.
+// Runs each of `works` in a child process of its own, all at the same time, each killed after
+// `seconds`, so that a load which blocks on a pipe or reads a device without end fails the test
+// instead of hanging the suite. Each work answers whether its own checks held.
+::testing::AssertionResult AllFinishWithin(int seconds,
+                                           const std::vector<std::function<bool()>>& works) {
+    std::vector<pid_t> children;
+    for (const std::function<bool()>& work : works) {
+        const pid_t child = fork();
+        if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+        if (child == 0) {
+            alarm(static_cast<unsigned>(seconds));
+            _exit(work() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        int status = 0;
+        while (waitpid(children[i], &status, 0) < 0) {
+        }
+        if (!result) continue;
+        if (WIFSIGNALED(status)) {
+            result = ::testing::AssertionFailure()
+                     << "child " << i << " "
+                     << (WTERMSIG(status) == SIGALRM
+                             ? "did not finish within " + std::to_string(seconds) + " s"
+                             : "was killed by signal " + std::to_string(WTERMSIG(status)));
+        } else if (WEXITSTATUS(status) != 0) {
+            result = ::testing::AssertionFailure() << "the checks of child " << i << " failed";
+        }
+    }
+    return result;
+}
+
 ::testing::AssertionResult FinishesWithin(int seconds, const std::function<bool()>& work) {
-    const pid_t child = fork();
-    if (child < 0) return ::testing::AssertionFailure() << "fork failed";
-    if (child == 0) {
-        alarm(static_cast<unsigned>(seconds));
-        _exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
-    if (WIFSIGNALED(status)) {
-        return ::testing::AssertionFailure()
-               << (WTERMSIG(status) == SIGALRM
-                       ? "did not finish within " + std::to_string(seconds) + " s"
-                       : "killed by signal " + std::to_string(WTERMSIG(status)));
-    }
-    if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "its checks failed";
-    return ::testing::AssertionSuccess();
+    return AllFinishWithin(seconds, {work});
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -336,6 +353,33 @@ TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersLevels) {
     WriteFile("Fosko\r\n dos \r\n");
     second.SaveLevel(3, 7);
     EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, 0, 1, 0, 0, 1, 3}));
+}
+
+// Two copies saving different games at the same moment: each reads the file under the lock, so
+// neither ever writes back an older level of the other's game.
+TEST_F(SettingsStoreTest, TwoCopiesSavingAtOnceNeverWriteBackAnOlderLevel) {
+    constexpr std::int16_t kSaves = 300;
+    const auto savesInOrder = [this](std::int16_t index) {
+        return [this, index] {
+            SettingsStore store(Folder());
+            store.LoadLevels();
+            for (std::int16_t value = 1; value <= kSaves; ++value) {
+                store.SaveLevel(value, index);
+                // Only this copy changes this entry, so the file may never hold less.
+                const auto values = SettingsStore::ParseFileText(ReadFile());
+                if (!values || values->size() != kGameCount || (*values)[index] != value) {
+                    std::fprintf(stderr, "entry %d went back from %d\n", index, value);
+                    return false;
+                }
+            }
+            return true;
+        };
+    };
+    SettingsStore first(Folder());
+    first.LoadLevels();
+    EXPECT_TRUE(AllFinishWithin(30, {savesInOrder(2), savesInOrder(5)}));
+    EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, kSaves, 0, 0, kSaves, 0, 0}));
+    EXPECT_EQ(Entries(folder_), std::set<std::string>{"Tesmira.ini"});
 }
 
 TEST_F(SettingsStoreTest, ALinkStaysALinkAndTheFileItNamesGetsTheLevels) {
