@@ -51,18 +51,18 @@ public:
 
     State GetState() const { return state_; }
 
-    // Writes `text` to the temporary, puts it on disk, gives it the old file's permissions and
-    // renames it over the file. False when any step fails, and the file is then as it was. At
-    // most one commit per replacement.
+    // Writes `text` to the temporary, puts it on disk, gives it the old file's owner and
+    // permissions where the system has them, and renames it over the file. False when any step
+    // fails, and the file is then as it was. At most one commit per replacement.
     bool Commit(std::string_view text);
 
     // Removes a temporary that a killed program left beside `file`, taking the lock first so
     // that a replacement still running elsewhere is left alone.
     static void RemoveLeftover(const std::filesystem::path& file);
 
+private:
     static std::filesystem::path TemporaryFor(const std::filesystem::path& file);
 
-private:
     std::filesystem::path file_;
     std::filesystem::path temporary_;
     State state_ = State::Refused;

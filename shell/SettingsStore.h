@@ -72,7 +72,7 @@ public:
     // the other entries as the file holds them now; Levels then follows what was written. The
     // entry is set first, so a failed write still keeps the value for the rest of the run. A
     // save the settings folder refuses goes to the user folder, which keeps the file from then
-    // on.
+    // on; one that finds another copy holding the lock for too long is dropped.
     void SaveLevel(std::int16_t value, std::int16_t index);
 
     // The whole file for a table of levels: 16 lines ended by CR LF.
