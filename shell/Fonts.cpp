@@ -3,7 +3,24 @@
 #include <QApplication>
 #include <cmath>
 
+#ifdef TESMIRA_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace tesmira {
+
+FontConfigurationReader::FontConfigurationReader() {
+#ifdef TESMIRA_FONTCONFIG
+    // The toolkit's own later call finds the configuration loaded and returns at once.
+    thread_ = std::thread([] { FcInit(); });
+#endif
+}
+
+FontConfigurationReader::~FontConfigurationReader() { Wait(); }
+
+void FontConfigurationReader::Wait() {
+    if (thread_.joinable()) thread_.join();
+}
 
 void InstallFontSubstitutions() {
     const QStringList sans = {"Liberation Sans", "Arimo", "DejaVu Sans"};
