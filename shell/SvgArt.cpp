@@ -249,6 +249,16 @@ Rgb RgbOf(const QColor& colour) {
             static_cast<float>(colour.blue())};
 }
 
+// Where the build keeps `path` rendered at `pixelSize`.
+QString RenderedPath(const QString& path, QSize pixelSize) {
+    QString name = path.mid(2);  // without ":/"
+    if (name.endsWith(QLatin1String(".svg"))) name.chop(4);
+    return QStringLiteral(":/rendered/%1-%2x%3.argb")
+        .arg(name)
+        .arg(pixelSize.width())
+        .arg(pixelSize.height());
+}
+
 }  // namespace
 
 QImage RenderSvg(const QByteArray& svg, QSize pixelSize) {
@@ -263,15 +273,6 @@ QByteArray ReadResource(const QString& path) {
         return {};
     }
     return file.readAll();
-}
-
-QString RenderedPath(const QString& path, QSize pixelSize) {
-    QString name = path.mid(2);  // without ":/"
-    if (name.endsWith(QLatin1String(".svg"))) name.chop(4);
-    return QStringLiteral(":/rendered/%1-%2x%3.argb")
-        .arg(name)
-        .arg(pixelSize.width())
-        .arg(pixelSize.height());
 }
 
 QImage Rendered(const QString& path, QSize pixelSize) {

@@ -18,7 +18,6 @@ QByteArray ReadResource(const QString& path);
 // The SVG resource `path` as the build rendered it at `pixelSize`, or a null image when the build
 // did not render it at that size. ":/about/logo.svg" at 230 x 229 is kept, as raw pixels, in
 // ":/rendered/about/logo-230x229.argb".
-QString RenderedPath(const QString& path, QSize pixelSize);
 QImage Rendered(const QString& path, QSize pixelSize);
 
 enum class SymbolStyle { Button, Emblem, Icon };
