@@ -19,7 +19,9 @@ FontConfigurationReader::FontConfigurationReader() {
 FontConfigurationReader::~FontConfigurationReader() { Wait(); }
 
 void FontConfigurationReader::Wait() {
+#ifndef Q_OS_WIN
     if (thread_.joinable()) thread_.join();
+#endif
 }
 
 void InstallFontSubstitutions() {

@@ -4,7 +4,9 @@
 
 #include <QFont>
 #include <QString>
+#ifndef Q_OS_WIN
 #include <thread>
+#endif
 
 namespace tesmira {
 
@@ -22,7 +24,9 @@ public:
     void Wait();
 
 private:
+#ifndef Q_OS_WIN  // fonts come from the system there, and not every Windows tool chain has threads
     std::thread thread_;
+#endif
 };
 
 // Maps "Arial", "Tahoma", "MS Sans Serif" and "Arial Black" to installed fonts. Call once, before
