@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cmath>
 
+#include "FreedMemory.h"
+
 #ifdef TESMIRA_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -11,8 +13,13 @@ namespace tesmira {
 
 FontConfigurationReader::FontConfigurationReader() {
 #ifdef TESMIRA_FONTCONFIG
-    // The toolkit's own later call finds the configuration loaded and returns at once.
-    thread_ = std::thread([] { FcInit(); });
+    // The toolkit's own later call finds the configuration loaded and returns at once. Reading
+    // it leaves scratch memory free in this thread's own part of the heap, where nothing else
+    // would reuse it.
+    thread_ = std::thread([] {
+        FcInit();
+        ReturnFreedMemory();
+    });
 #endif
 }
 
