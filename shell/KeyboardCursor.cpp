@@ -202,6 +202,7 @@ bool KeyboardCursor::Move(int dx, int dy) {
     const QPoint from = CentreOf(*target_);
     IndexedLabel* best = nullptr;
     int bestScore = 0;
+    int bestAside = 0;
     for (IndexedLabel* label : Targets()) {
         if (label == target_) continue;
         const QPoint offset = CentreOf(*label) - from;
@@ -209,9 +210,12 @@ bool KeyboardCursor::Move(int dx, int dy) {
         const int aside = std::abs(offset.x() * dy - offset.y() * dx);
         if (along <= 0 || aside > along) continue;
         const int score = along + 2 * aside;
-        if (best == nullptr || score < bestScore) {
+        // On a tie the one straighter ahead: across a hole in the board, the cell beyond it
+        // rather than the diagonal neighbour.
+        if (best == nullptr || score < bestScore || (score == bestScore && aside < bestAside)) {
             best = label;
             bestScore = score;
+            bestAside = aside;
         }
     }
     if (best == nullptr) return false;
