@@ -168,6 +168,12 @@ TEST_F(CelvatineKeyboardTest, TwoQuickPressesOnAClueCrossOutItsLine) {
     const int row = green / 10, column = green % 10;
     KeyOnCell(green, Qt::Key_Space);
     ASSERT_EQ(Model().MarkOf(green), Mark::GreenMark);
+    // What a cell of a crossed-out line holds: blue cells and the green face stay as they were.
+    const auto crossed = [&](int cell) {
+        return Model().IsBlue(cell) ? Mark::Unmarked
+               : cell == green      ? Mark::GreenMark
+                                    : Mark::CrossMark;
+    };
 
     // One press on a clue is no double click and does nothing.
     ASSERT_TRUE(KeyOn(*window, window->Label2(row), Qt::Key_Space));
@@ -175,18 +181,14 @@ TEST_F(CelvatineKeyboardTest, TwoQuickPressesOnAClueCrossOutItsLine) {
     Key(*window, Qt::Key_Space);  // the second press, at once
     for (int c = 0; c < 10; ++c) {
         const int cell = row * 10 + c;
-        if (!Model().IsBlue(cell))
-            EXPECT_EQ(Model().MarkOf(cell), cell == green ? Mark::GreenMark : Mark::CrossMark)
-                << cell;
+        EXPECT_EQ(Model().MarkOf(cell), crossed(cell)) << cell;
     }
 
     ASSERT_TRUE(KeyOn(*window, window->Label1(column), Qt::Key_Space));
     Key(*window, Qt::Key_Space);
     for (int r = 0; r < Model().Rows(); ++r) {
         const int cell = r * 10 + column;
-        if (!Model().IsBlue(cell))
-            EXPECT_EQ(Model().MarkOf(cell), cell == green ? Mark::GreenMark : Mark::CrossMark)
-                << cell;
+        EXPECT_EQ(Model().MarkOf(cell), crossed(cell)) << cell;
     }
     EXPECT_EQ(window->Label3().text(), "15");
 }
