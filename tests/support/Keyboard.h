@@ -29,8 +29,8 @@ inline bool WalkTo(GameWindow& window, const IndexedLabel& control) {
             Key(window, Qt::Key_Right);
             continue;
         }
-        const QPoint offset = control.mapTo(&board, control.rect().center()) -
-                              at->mapTo(&board, at->rect().center());
+        const QPoint offset =
+            control.mapTo(&board, control.rect().center()) - at->mapTo(&board, at->rect().center());
         const bool across = std::abs(offset.x()) >= std::abs(offset.y());
         const Qt::Key first = across ? (offset.x() > 0 ? Qt::Key_Right : Qt::Key_Left)
                                      : (offset.y() > 0 ? Qt::Key_Down : Qt::Key_Up);
