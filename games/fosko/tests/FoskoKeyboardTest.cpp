@@ -140,6 +140,13 @@ TEST_F(FoskoKeyboardTest, TheDominoCursorFollowsTheKeyboardCursorAndXTurnsIt) {
     Key(*window, Qt::Key_Right);
     EXPECT_EQ(CursorCell(), 29) << "nothing to the right of the board";
 
+    // Down across a hole of the cross: the cell straight below beyond it, not the diagonal
+    // neighbour just as near by the cursor's measure.
+    ASSERT_TRUE(WalkTo(*window, window->Image1(38)));
+    Key(*window, Qt::Key_Down);
+    EXPECT_EQ(CursorCell(), 68);
+    frameAgrees("across the hole");
+
     // Down past the bottom row the cursor reaches the counters, off the board: the domino cursor
     // hides as when the pointer leaves for the panel.
     ASSERT_TRUE(WalkTo(*window, window->Image1(95)));
