@@ -186,7 +186,7 @@ void KeyboardCursor::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // Coming back to the board with Tab is a key on it too.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
-        if (!shown_ || !target_) Appear();
+        if (!shown_ || !target_ || !IsTarget(*target_)) Appear();
     }
     update();
 }
@@ -282,6 +282,8 @@ void KeyboardCursor::paintEvent(QPaintEvent*) {
     // Drawn while it is the window's keyboard focus (keys reach it then, even in a window the
     // desktop has not activated), or carries a drag.
     if (!shown_ || !target_ || !(window()->focusWidget() == this || carried_)) return;
+    // Not around a control that has gone (a cell of another board), until a key moves it on.
+    if (!IsTarget(*target_)) return;
     QPainter painter(this);
     QRect frame(target_->mapTo(&board_, QPoint(0, 0)) - pos(), target_->size());
     frame.adjust(-kOutset, -kOutset, kOutset, kOutset);
@@ -419,6 +421,7 @@ void KeyboardCursor::TellReader(bool focusMoved) {
 
 bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == target_.data() && (type == QEvent::Hide || type == QEvent::Show)) update();
     if (sending_ == 0 && watched->isWidgetType() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
          type == QEvent::Enter)) {

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 
 #include "FoskoWindow.h"
@@ -209,6 +210,38 @@ TEST_F(FoskoKeyboardTest, SpaceMarksAndTakesBackAndTheReaderHearsTheFrames) {
     EXPECT_TRUE(window->Shape1(1).isHidden());
     EXPECT_EQ(Said(lowCell, QAccessible::Description), face);
     EXPECT_EQ(Said(window->Label1(0), QAccessible::Description), "8");
+}
+
+TEST_F(FoskoKeyboardTest, ACellThatAnotherBoardLacksLosesTheCursorUntilTheNextKey) {
+    Open(1);
+    Key(*window, Qt::Key_Right);
+    ASSERT_EQ(CursorCell(), 4) << "the top cell of the diamond, off the block of \"Difícil\"";
+    // Tab to the level, an arrow to "Difícil", back to the board, and "Nuevo" from there.
+    Key(*window, Qt::Key_Tab);
+    ASSERT_EQ(window->focusWidget(), &window->Option1().Button(0));
+    Key(*window, Qt::Key_Right);
+    Key(*window, Qt::Key_Right);
+    ASSERT_EQ(window->Option1().Selected(), 2);
+    Key(*window, Qt::Key_Backtab);
+    ASSERT_EQ(window->focusWidget(), &window->Keys());
+    Key(*window, Qt::Key_F2);
+    for (int i = 0; i < 5000 && window->ActionUnderWay(); ++i) QTest::qWait(1);
+    ASSERT_EQ(Model().Difficulty(), 2);
+    ASSERT_TRUE(window->Image1(4).isHidden());
+
+    // No frame is left around the place of the cell that went, on the black panel.
+    const QImage seen = window->Client().grab().toImage();
+    const QRect around = window->Image1(4).geometry().adjusted(-3, -3, 3, 3);
+    int lit = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (seen.pixelColor(x * seen.width() / window->Client().width(),
+                                y * seen.height() / window->Client().height()) != Qt::black)
+                ++lit;
+    EXPECT_EQ(lit, 0);
+    Key(*window, Qt::Key_Down);
+    ASSERT_NE(window->Keys().Target(), nullptr);
+    EXPECT_TRUE(window->Keys().Target()->isVisible()) << "the next key brings it onto the board";
 }
 
 TEST_F(FoskoKeyboardTest, KeysDuringTheGenerationChangeNothing) {
