@@ -286,7 +286,7 @@ QString Fosko::FrameOn(int cell) const {
 
 void Fosko::SpeakFrames() {
     for (int cell = 0; cell < FoskoPuzzle::kCellCount; ++cell)
-        if (model_.Playable(cell)) Image1(cell).SetSpokenState(FrameOn(cell));
+        Image1(cell).SetSpokenState(FrameOn(cell));
 }
 
 void Fosko::MarkDomino(int cell) {

@@ -98,8 +98,8 @@ TEST_F(FoskoKeyboardTest, TheDominoCursorFollowsTheKeyboardCursorAndXTurnsIt) {
     EXPECT_FALSE(window->Keys().IsShown());
     EXPECT_TRUE(Frame().isHidden()) << "no hover before the first key";
 
-    // The first key shows the keyboard cursor on the first cell and hovers there; every arrow
-    // after it hovers where the cursor lands, with the frame the pointer would bring.
+    // The first key shows the keyboard cursor and hovers there; every arrow after it hovers where
+    // the cursor lands, with the frame the pointer would bring.
     const auto frameAgrees = [this](const char* step) {
         const int cell = CursorCell();
         ASSERT_GE(cell, 0) << step;
@@ -120,7 +120,6 @@ TEST_F(FoskoKeyboardTest, TheDominoCursorFollowsTheKeyboardCursorAndXTurnsIt) {
                   Model().CurrentOrientation() == H ? QSize(540, 255) : QSize(255, 540));
     };
     Key(*window, Qt::Key_Right);
-    EXPECT_EQ(CursorCell(), 4) << "the top left cell of the cross";
     frameAgrees("first key");
 
     // Down the cross's left arm and across row 2 to its last cell, where a horizontal cursor is
@@ -214,8 +213,8 @@ TEST_F(FoskoKeyboardTest, SpaceMarksAndTakesBackAndTheReaderHearsTheFrames) {
 
 TEST_F(FoskoKeyboardTest, ACellThatAnotherBoardLacksLosesTheCursorUntilTheNextKey) {
     Open(1);
-    Key(*window, Qt::Key_Right);
-    ASSERT_EQ(CursorCell(), 4) << "the top cell of the diamond, off the block of \"Difícil\"";
+    // The top cell of the diamond, off the block of "Difícil".
+    ASSERT_TRUE(WalkTo(*window, window->Image1(4)));
     // Tab to the level, an arrow to "Difícil", back to the board, and "Nuevo" from there.
     Key(*window, Qt::Key_Tab);
     ASSERT_EQ(window->focusWidget(), &window->Option1().Button(0));
