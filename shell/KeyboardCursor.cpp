@@ -153,8 +153,11 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         if (act) Drop();
         return;
     }
-    if (act && !target_->DragIcon().isNull())
-        PickUp(*target_);
+    // A left press drags whatever the pointer would press there, which may be a piece the cursor
+    // passes by that lies over the control it stands on.
+    auto* pressed = qobject_cast<IndexedLabel*>(WidgetAt(lastCentre_));
+    if (act && pressed != nullptr && !pressed->DragIcon().isNull())
+        PickUp(*pressed);
     else
         Press(act ? Qt::LeftButton : Qt::RightButton, modifiers);
 }
