@@ -424,7 +424,12 @@ void KeyboardCursor::TellReader(bool focusMoved) {
 
 bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == target_.data() && (type == QEvent::Hide || type == QEvent::Show)) update();
+    // The control under the cursor shown or hidden: drawn or not with it. A control being
+    // destroyed is no longer one (its hide is the last thing it hears).
+    if (type == QEvent::Hide || type == QEvent::Show) {
+        const auto* label = qobject_cast<IndexedLabel*>(watched);
+        if (label != nullptr && label == target_) update();
+    }
     if (sending_ == 0 && watched->isWidgetType() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
          type == QEvent::Enter)) {
