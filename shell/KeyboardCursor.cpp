@@ -297,7 +297,7 @@ void KeyboardCursor::paintEvent(QPaintEvent*) {
     // desktop has not activated), or carries a drag.
     if (!shown_ || !target_ || !(window()->focusWidget() == this || carried_)) return;
     // Not around a control that has gone (a cell of another board), until a key moves it on.
-    if (!IsTarget(*target_)) return;
+    if (!target_->isVisibleTo(&board_)) return;
     QPainter painter(this);
     QRect frame(target_->mapTo(&board_, QPoint(0, 0)) - pos(), target_->size());
     frame.adjust(-kOutset, -kOutset, kOutset, kOutset);
