@@ -142,9 +142,6 @@ void Fosko::Form_Load() {
                                       .arg(SpokenName(services().pictures.Face(value))));
         counter.show();
         counter.raise();
-        // The counters lie off the board: a keyboard cursor stepping onto one has left the board,
-        // as the pointer has that crossed the panel to get there.
-        connect(&counter, &IndexedLabel::MouseMove, this, [this] { Form_MouseMove(); });
     }
 
     for (int cell = 0; cell < FoskoPuzzle::kCellCount; ++cell) {

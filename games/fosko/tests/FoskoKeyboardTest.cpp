@@ -147,14 +147,14 @@ TEST_F(FoskoKeyboardTest, TheDominoCursorFollowsTheKeyboardCursorAndXTurnsIt) {
     EXPECT_EQ(CursorCell(), 68);
     frameAgrees("across the hole");
 
-    // Down past the bottom row the cursor reaches the counters, off the board: the domino cursor
-    // hides as when the pointer leaves for the panel.
+    // Down past the bottom row the cursor reaches the counters, off the board. A counter takes no
+    // pointer moves, so the domino cursor stays on the cell it was on, as it does for the mouse.
     ASSERT_TRUE(WalkTo(*window, window->Image1(95)));
     frameAgrees("cell 95");
     Key(*window, Qt::Key_Down);
     EXPECT_EQ(window->Keys().Target(), &window->Label1(3)) << "the nearest counter below";
-    EXPECT_TRUE(Frame().isHidden());
-    EXPECT_EQ(window->LastHoverCell(), 0);
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_EQ(window->LastHoverCell(), 95);
     Key(*window, Qt::Key_Up);
     frameAgrees("back on the board");
     EXPECT_TRUE(Frame().isVisible());
