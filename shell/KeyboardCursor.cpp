@@ -196,14 +196,14 @@ void KeyboardCursor::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-bool KeyboardCursor::Move(int dx, int dy) {
+IndexedLabel* KeyboardCursor::Neighbour(const IndexedLabel& start, int dx, int dy) const {
     // The nearest control whose centre lies within 45 degrees of the direction; one straight
     // ahead wins over one as near but off to the side.
-    const QPoint from = CentreOf(*target_);
+    const QPoint from = CentreOf(start);
     IndexedLabel* best = nullptr;
     int bestScore = 0;
     for (IndexedLabel* label : Targets()) {
-        if (label == target_) continue;
+        if (label == &start) continue;
         const QPoint offset = CentreOf(*label) - from;
         const int along = offset.x() * dx + offset.y() * dy;
         const int aside = std::abs(offset.x() * dy - offset.y() * dx);
@@ -214,6 +214,11 @@ bool KeyboardCursor::Move(int dx, int dy) {
             bestScore = score;
         }
     }
+    return best;
+}
+
+bool KeyboardCursor::Move(int dx, int dy) {
+    IndexedLabel* best = Neighbour(*target_, dx, dy);
     if (best == nullptr) return false;
     ShowOn(best);
     if (carried_)
