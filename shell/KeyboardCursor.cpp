@@ -280,7 +280,9 @@ void KeyboardCursor::Place() {
 }
 
 void KeyboardCursor::paintEvent(QPaintEvent*) {
-    if (!shown_ || !target_ || !(hasFocus() || carried_)) return;
+    // Drawn while it is the window's keyboard focus (keys reach it then, even in a window the
+    // desktop has not activated), or carries a drag.
+    if (!shown_ || !target_ || !(window()->focusWidget() == this || carried_)) return;
     QPainter painter(this);
     QRect frame(target_->mapTo(&board_, QPoint(0, 0)) - pos(), target_->size());
     frame.adjust(-kOutset, -kOutset, kOutset, kOutset);
