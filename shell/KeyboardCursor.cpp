@@ -139,14 +139,17 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         CallOffDrag();
         return;
     }
-    if (!shown_ || !target_ || !IsTarget(*target_)) {
-        Appear();  // the first key only shows the cursor
+    // The first key only shows the cursor. When the control under it has gone (a clue removed, a
+    // tile fallen away), an arrow goes on from where it stood.
+    const bool stands = shown_ && target_ && IsTarget(*target_);
+    if (!stands && !(arrow && shown_)) {
+        Appear();
         return;
     }
     if (arrow) {
         const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
         const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-        Move(dx, dy);
+        if (!Move(dx, dy) && !stands) Appear();
         return;
     }
     if (carried_) {
@@ -197,13 +200,15 @@ void KeyboardCursor::focusOutEvent(QFocusEvent* event) {
 }
 
 IndexedLabel* KeyboardCursor::Neighbour(const IndexedLabel& start, int dx, int dy) const {
+    return NearestFrom(CentreOf(start), dx, dy);
+}
+
+IndexedLabel* KeyboardCursor::NearestFrom(QPoint from, int dx, int dy) const {
     // The nearest control whose centre lies within 45 degrees of the direction; one straight
     // ahead wins over one as near but off to the side.
-    const QPoint from = CentreOf(start);
     IndexedLabel* best = nullptr;
     int bestScore = 0;
     for (IndexedLabel* label : Targets()) {
-        if (label == &start) continue;
         const QPoint offset = CentreOf(*label) - from;
         const int along = offset.x() * dx + offset.y() * dy;
         const int aside = std::abs(offset.x() * dy - offset.y() * dx);
@@ -218,7 +223,8 @@ IndexedLabel* KeyboardCursor::Neighbour(const IndexedLabel& start, int dx, int d
 }
 
 bool KeyboardCursor::Move(int dx, int dy) {
-    IndexedLabel* best = Neighbour(*target_, dx, dy);
+    const QPoint from = target_ && IsTarget(*target_) ? CentreOf(*target_) : lastCentre_;
+    IndexedLabel* best = NearestFrom(from, dx, dy);
     if (best == nullptr) return false;
     ShowOn(best);
     if (carried_)

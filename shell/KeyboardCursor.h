@@ -65,6 +65,7 @@ protected:
 private:
     void Appear();
     bool Move(int dx, int dy);
+    IndexedLabel* NearestFrom(QPoint from, int dx, int dy) const;
     void ShowOn(IndexedLabel* target);
     void Hide();
     IndexedLabel* FirstTarget() const;

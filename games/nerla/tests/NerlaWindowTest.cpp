@@ -458,15 +458,23 @@ TEST_F(NerlaWindowTest, TheCursorStandsOnTheFacesOfTheCellsStillShownAndNowhereE
     };
     EXPECT_EQ(targets(), faces);
 
-    const int removed = ShownOffPathCell();
+    // An off-path clue whose right-hand neighbour shows another clue, which its removal leaves.
+    const int removed = FirstCell([&](int c) {
+        const auto& clue = Model().ClueOf(c);
+        const auto& right = Model().ClueOf(c + 1);
+        return !Model().IsOnPath(c) && Board::ColumnOf(c) < 9 &&
+               (clue.colour != right.colour || clue.text != right.text);
+    });
+    ASSERT_GE(removed, 0);
     ASSERT_TRUE(KeyOn(*window, window->Image1(removed), Qt::Key_X));
     ASSERT_TRUE(Model().IsHidden(removed));
+    ASSERT_FALSE(Model().IsHidden(removed + 1));
     for (int cell = 0; cell < Board::kCellCount; ++cell)
         if (Model().IsHidden(cell)) faces.erase(&window->Image1(cell));
     EXPECT_EQ(targets(), faces) << "a removed clue is no stop";
     Key(*window, Qt::Key_Right);
-    ASSERT_NE(window->Keys().Target(), nullptr);
-    EXPECT_TRUE(faces.count(window->Keys().Target()));
+    EXPECT_EQ(window->Keys().Target(), &window->Image1(removed + 1))
+        << "the arrow goes on from the removed cell";
 }
 
 TEST_F(NerlaWindowTest, AScreenReaderHearsEachCellsFaceLabelAndFrame) {
