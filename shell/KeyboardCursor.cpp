@@ -139,43 +139,65 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         CallOffDrag();
         return;
     }
-    // The first key only shows the cursor. When the control under it has gone (a clue removed, a
-    // tile fallen away), an arrow goes on from where it stood.
-    const bool stands = shown_ && target_ && IsTarget(*target_);
-    if (!stands && !(arrow && shown_)) {
-        Appear();
+    if (!shown_) {
+        Appear();  // the first key only shows the cursor
         return;
     }
+    const bool stands = target_ && IsTarget(*target_);
     if (arrow) {
+        // From where the cursor stood, also when its control has gone since.
         const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
         const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-        if (!Move(dx, dy) && !stands) Appear();
-        return;
+        if (Move(dx, dy) || stands) return;
+    }
+    if (!stands) {
+        // Its control lies under another now (a cell that took a piece): the key acts on that
+        // one. Where its control went away (a clue removed, a tile gone) a press would hit
+        // nothing, so the key only shows the cursor on the control nearest to where it stood.
+        IndexedLabel* nearest = NearestTo(lastCentre_);
+        if (nearest == nullptr) return;
+        const bool covers =
+            QRect(nearest->mapTo(&board_, QPoint(0, 0)), nearest->size()).contains(lastCentre_);
+        ShowOn(nearest);
+        if (arrow || !covers) {
+            if (carried_)
+                DragTo();
+            else
+                Hover();
+            return;
+        }
     }
     if (carried_) {
         if (act) Drop();
         return;
     }
-    if (act && !target_->DragIcon().isNull())
-        PickUp(*target_);
+    // A left press drags whatever the pointer would press there, which may be a piece the cursor
+    // passes by that lies over the control it stands on.
+    auto* pressed = qobject_cast<IndexedLabel*>(WidgetAt(lastCentre_));
+    if (act && pressed != nullptr && !pressed->DragIcon().isNull())
+        PickUp(*pressed);
     else
         Press(act ? Qt::LeftButton : Qt::RightButton, modifiers);
+}
+
+IndexedLabel* KeyboardCursor::NearestTo(QPoint boardPoint) const {
+    IndexedLabel* nearest = nullptr;
+    int best = 0;
+    for (IndexedLabel* label : Targets()) {
+        const int distance = (CentreOf(*label) - boardPoint).manhattanLength();
+        if (nearest == nullptr || distance < best) {
+            best = distance;
+            nearest = label;
+        }
+    }
+    return nearest;
 }
 
 void KeyboardCursor::Appear() {
     // Where the pointer was last, or where the cursor stood before its control went away, or
     // else the first cell.
     IndexedLabel* start = lastHovered_ && IsTarget(*lastHovered_) ? lastHovered_.data() : nullptr;
-    if (start == nullptr && lastCentre_ != QPoint(-1, -1)) {
-        int best = -1;
-        for (IndexedLabel* label : Targets()) {
-            const int distance = (CentreOf(*label) - lastCentre_).manhattanLength();
-            if (best < 0 || distance < best) {
-                best = distance;
-                start = label;
-            }
-        }
-    }
+    if (start == nullptr && lastCentre_ != QPoint(-1, -1)) start = NearestTo(lastCentre_);
     if (start == nullptr) start = FirstTarget();
     if (start == nullptr) return;
     ShowOn(start);
@@ -200,10 +222,10 @@ void KeyboardCursor::focusOutEvent(QFocusEvent* event) {
 }
 
 IndexedLabel* KeyboardCursor::Neighbour(const IndexedLabel& start, int dx, int dy) const {
-    return NearestFrom(CentreOf(start), dx, dy);
+    return AheadOf(CentreOf(start), dx, dy);
 }
 
-IndexedLabel* KeyboardCursor::NearestFrom(QPoint from, int dx, int dy) const {
+IndexedLabel* KeyboardCursor::AheadOf(QPoint from, int dx, int dy) const {
     // The nearest control whose centre lies within 45 degrees of the direction; one straight
     // ahead wins over one as near but off to the side.
     IndexedLabel* best = nullptr;
@@ -224,7 +246,7 @@ IndexedLabel* KeyboardCursor::NearestFrom(QPoint from, int dx, int dy) const {
 
 bool KeyboardCursor::Move(int dx, int dy) {
     const QPoint from = target_ && IsTarget(*target_) ? CentreOf(*target_) : lastCentre_;
-    IndexedLabel* best = NearestFrom(from, dx, dy);
+    IndexedLabel* best = AheadOf(from, dx, dy);
     if (best == nullptr) return false;
     ShowOn(best);
     if (carried_)

@@ -65,10 +65,11 @@ protected:
 private:
     void Appear();
     bool Move(int dx, int dy);
-    IndexedLabel* NearestFrom(QPoint from, int dx, int dy) const;
+    IndexedLabel* AheadOf(QPoint from, int dx, int dy) const;
     void ShowOn(IndexedLabel* target);
     void Hide();
     IndexedLabel* FirstTarget() const;
+    IndexedLabel* NearestTo(QPoint boardPoint) const;
     bool IsTarget(const IndexedLabel& label) const;
     bool Covered(const IndexedLabel& label) const;
     QPoint CentreOf(const QWidget& control) const;

@@ -475,6 +475,15 @@ TEST_F(NerlaWindowTest, TheCursorStandsOnTheFacesOfTheCellsStillShownAndNowhereE
     Key(*window, Qt::Key_Right);
     EXPECT_EQ(window->Keys().Target(), &window->Image1(removed + 1))
         << "the arrow goes on from the removed cell";
+
+    // A second X where a clue has just gone hits nothing, as a click there would.
+    ASSERT_TRUE(KeyOn(*window, window->Image1(ShownOffPathCell()), Qt::Key_X));
+    const std::string before = Model().ToText();
+    Key(*window, Qt::Key_X);
+    EXPECT_EQ(Model().ToText(), before);
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    ASSERT_NE(window->Keys().Target(), nullptr);
+    EXPECT_TRUE(window->Keys().Target()->isVisible()) << "the cursor shows where it stands now";
 }
 
 TEST_F(NerlaWindowTest, AScreenReaderHearsEachCellsFaceLabelAndFrame) {
