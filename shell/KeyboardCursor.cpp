@@ -143,18 +143,29 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         Appear();  // the first key only shows the cursor
         return;
     }
-    if (!target_ || !IsTarget(*target_)) {
-        // Its control went away or lies under another now (a cell that took a piece): the key
-        // acts from the control nearest to where the cursor stood.
-        IndexedLabel* nearest = NearestTo(lastCentre_);
-        if (nearest == nullptr) return;
-        ShowOn(nearest);
-    }
+    const bool stands = target_ && IsTarget(*target_);
     if (arrow) {
+        // From where the cursor stood, also when its control has gone since.
         const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
         const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-        Move(dx, dy);
-        return;
+        if (Move(dx, dy) || stands) return;
+    }
+    if (!stands) {
+        // Its control lies under another now (a cell that took a piece): the key acts on that
+        // one. Where its control went away (a clue removed, a tile gone) a press would hit
+        // nothing, so the key only shows the cursor on the control nearest to where it stood.
+        IndexedLabel* nearest = NearestTo(lastCentre_);
+        if (nearest == nullptr) return;
+        const bool covers =
+            QRect(nearest->mapTo(&board_, QPoint(0, 0)), nearest->size()).contains(lastCentre_);
+        ShowOn(nearest);
+        if (arrow || !covers) {
+            if (carried_)
+                DragTo();
+            else
+                Hover();
+            return;
+        }
     }
     if (carried_) {
         if (act) Drop();
@@ -210,15 +221,17 @@ void KeyboardCursor::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-bool KeyboardCursor::Move(int dx, int dy) {
+IndexedLabel* KeyboardCursor::Neighbour(const IndexedLabel& start, int dx, int dy) const {
+    return AheadOf(CentreOf(start), dx, dy);
+}
+
+IndexedLabel* KeyboardCursor::AheadOf(QPoint from, int dx, int dy) const {
     // The nearest control whose centre lies within 45 degrees of the direction; one straight
     // ahead wins over one as near but off to the side.
-    const QPoint from = CentreOf(*target_);
     IndexedLabel* best = nullptr;
     int bestScore = 0;
     int bestAside = 0;
     for (IndexedLabel* label : Targets()) {
-        if (label == target_) continue;
         const QPoint offset = CentreOf(*label) - from;
         const int along = offset.x() * dx + offset.y() * dy;
         const int aside = std::abs(offset.x() * dy - offset.y() * dx);
@@ -232,6 +245,12 @@ bool KeyboardCursor::Move(int dx, int dy) {
             bestAside = aside;
         }
     }
+    return best;
+}
+
+bool KeyboardCursor::Move(int dx, int dy) {
+    const QPoint from = target_ && IsTarget(*target_) ? CentreOf(*target_) : lastCentre_;
+    IndexedLabel* best = AheadOf(from, dx, dy);
     if (best == nullptr) return false;
     ShowOn(best);
     if (carried_)
