@@ -139,9 +139,7 @@ void Ardix::Form_Load() {
         image.raise();
         image.setVisible(Board::IsSeaCell(cell));
         // Grid rows and columns 1 to 10 are the sea's, as the player counts them.
-        image.setAccessibleName(QStringLiteral("Fila %1, columna %2")
-                                    .arg(cell / Board::kSide)
-                                    .arg(cell % Board::kSide));
+        image.setAccessibleName(CellName(cell / Board::kSide - 1, cell % Board::kSide - 1));
         connect(&image, &IndexedLabel::MouseDown, this,
                 [this](int index, Qt::MouseButton button) { Image1_MouseDown(index, button); });
     }

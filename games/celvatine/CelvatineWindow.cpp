@@ -33,11 +33,7 @@ const QString kWon = QStringLiteral("Lo lograste!!");
 // A screen reader hears this on the cell that broke a rule, as the player sees the circle.
 const QString kCircled = QStringLiteral("círculo rosa");
 
-QString PlaceName(int cell) {
-    return QStringLiteral("Fila %1, columna %2")
-        .arg(cell / Puzzle::kColumns + 1)
-        .arg(cell % Puzzle::kColumns + 1);
-}
+QString PlaceName(int cell) { return CellName(cell / Puzzle::kColumns, cell % Puzzle::kColumns); }
 
 QString BreakMessage(Outcome outcome) {
     switch (outcome) {

@@ -152,9 +152,7 @@ void Fosko::Form_Load() {
         }
         IndexedLabel& image = Image1(cell);
         PlaceInTwips(image, CellLeft(cell), CellTop(cell), kCellSize, kCellSize);
-        image.setAccessibleName(QStringLiteral("Fila %1, columna %2")
-                                    .arg(cell / FoskoPuzzle::kWidth + 1)
-                                    .arg(cell % FoskoPuzzle::kWidth + 1));
+        image.setAccessibleName(CellName(cell / FoskoPuzzle::kWidth, cell % FoskoPuzzle::kWidth));
         image.SetPicture(services().pictures.Face(0));
         image.raise();
         connect(&image, &IndexedLabel::MouseMove, this,

@@ -103,9 +103,7 @@ Nerla::Nerla(Services& services)
         shape->raise();
         shape1_[Slot(cell)] = shape;
 
-        const QString name = QStringLiteral("Fila %1, columna %2")
-                                 .arg(Board::RowOf(cell) + 1)
-                                 .arg(Board::ColumnOf(cell) + 1);
+        const QString name = CellName(Board::RowOf(cell), Board::ColumnOf(cell));
         auto* image = new IndexedLabel(&client, cell);
         image->setAccessibleName(name);
         PlaceInTwips(*image, left + kImageLeft - kFrameLeft, top + kImageTop - kFrameTop,

@@ -88,9 +88,7 @@ Pilune::Pilune(Services& services)
         const QRect row = GeometryInTwips(Label1(Board::RowOf(cell)));
         PlaceInTwips(*image, column.x(), row.y(), kCellSide, kCellSide);
         image->SetPicture(services.pictures.Blank());
-        image->setAccessibleName(QStringLiteral("Fila %1, columna %2")
-                                     .arg(Board::RowOf(cell) + 1)
-                                     .arg(Board::ColumnOf(cell) + 1));
+        image->setAccessibleName(CellName(Board::RowOf(cell), Board::ColumnOf(cell)));
         connect(image, &IndexedLabel::MouseDown, this, &Pilune::Image1_MouseDown);
         connect(image, &IndexedLabel::MouseMove, this, &Pilune::Image1_MouseMove);
         image->raise();

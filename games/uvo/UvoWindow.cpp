@@ -57,9 +57,7 @@ void Uvo::Form_Load() {
         IndexedLabel* tile = image2_[Slot(i)];
         MoveInTwips(*tile, kFirstTileTwips + kTileTwips * (i % UvoBoard::kColumns),
                     kFirstTileTwips + kTileTwips * (i / UvoBoard::kColumns));
-        tile->setAccessibleName(QStringLiteral("Fila %1, columna %2")
-                                    .arg(i / UvoBoard::kColumns + 1)
-                                    .arg(i % UvoBoard::kColumns + 1));
+        tile->setAccessibleName(CellName(i / UvoBoard::kColumns, i % UvoBoard::kColumns));
         connect(tile, &IndexedLabel::MouseMove, this,
                 [this](int index) { Image2_MouseMove(index); });
         connect(tile, &IndexedLabel::Click, this, &Uvo::Image2_Click);
