@@ -20,10 +20,20 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
+// The folders are UTF-8 text. Windows takes a narrow file name in the system's code page, which
+// would misread any letter outside ASCII, so there the name is widened from UTF-8 first.
+std::filesystem::path PathOf(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return utf8;
+#endif
+}
+
 // What stands at `path`, following links; errors read as "nothing there".
 std::filesystem::file_type TypeAt(const std::string& path) {
     std::error_code error;
-    return std::filesystem::status(path, error).type();
+    return std::filesystem::status(PathOf(path), error).type();
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -141,7 +151,7 @@ SettingsStore::FileContents SettingsStore::ReadFile() const {
         default:
             return {FileState::NotAFile, {}};
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathOf(path), std::ios::binary);
     if (!file) return {FileState::Damaged, {}};  // there, but it cannot be read
     std::string contents(kMaxFileSize + 1, '\0');
     file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
@@ -162,9 +172,9 @@ bool SettingsStore::WriteFile(const LevelTable& levels) const {
         return false;  // never write into a pipe, a device or a folder
     if (settingsFolder_ == userFolder_) {
         std::error_code error;
-        std::filesystem::create_directories(settingsFolder_, error);
+        std::filesystem::create_directories(PathOf(settingsFolder_), error);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
     if (!file) return false;
     const std::string text = FileText(levels);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));

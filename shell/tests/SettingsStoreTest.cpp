@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +25,7 @@ const std::string kAllZeroFile =
     "Fosko\r\n 0 \r\nCelvatine\r\n 0 \r\nPilune\r\n 0 \r\nDova\r\n 0 \r\n"
     "Sirelo\r\n 0 \r\nArdix\r\n 0 \r\nUvo\r\n 0 \r\nNerla\r\n 0 \r\n";
 
+#ifndef _WIN32
 // Runs `work` in a child process that is killed after `seconds`, so that a load which blocks on a
 // pipe or reads a device without end fails the test instead of hanging the suite. `work` answers
 // whether its own checks held.
@@ -44,6 +48,7 @@ const std::string kAllZeroFile =
     if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "its checks failed";
     return ::testing::AssertionSuccess();
 }
+#endif
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -180,8 +185,10 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderNeverStopsTheRun) {
     EXPECT_EQ(store.Levels()[3], 2) << "the value is kept for the rest of the run";
 }
 
+#ifndef _WIN32
 // A pipe, a device or a folder in the file's place is neither read nor written: the run goes on
-// with every level 0 and keeps what it is told for the rest of the run.
+// with every level 0 and keeps what it is told for the rest of the run. (The child process that
+// guards against a blocked load, the pipe and the links are POSIX's.)
 TEST_F(SettingsStoreTest, APathThatIsNotARegularFileIsNeitherReadNorWritten) {
     struct Case {
         const char* name;
@@ -215,6 +222,7 @@ TEST_F(SettingsStoreTest, APathThatIsNotARegularFileIsNeitherReadNorWritten) {
     }
     EXPECT_TRUE(fs::is_empty(File())) << "nothing was written into the folder";
 }
+#endif
 
 TEST_F(SettingsStoreTest, AFileAboveTheSizeCapIsDamaged) {
     // Eight well-formed pairs, padded with blank lines past the cap.
