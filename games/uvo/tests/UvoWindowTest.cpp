@@ -514,8 +514,8 @@ TEST(UvoInstalled, ALevelChosenInAnInstalledProgramIsThereAtTheNextStart) {
         SCOPED_TRACE(run);
         SettingsStore settings("/proc", UserSettingsFolder());
         settings.LoadLevels();
-        Services installed{settings,       test.dialogs,          test.shell,
-                           TestPictures(), test.Get().makeRandom, 0.0};
+        Services installed{settings, test.dialogs, test.shell, TestPictures(),
+                           test.Get().makeRandom, 0.0};
         QPointer<Uvo> window = new Uvo(installed);
         window->Open(QRect());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
