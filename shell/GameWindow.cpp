@@ -15,6 +15,7 @@
 
 #include "FreedMemory.h"
 #include "IndexedLabel.h"
+#include "KeyboardCursor.h"
 #include "Placement.h"
 #include "ProgramFiles.h"
 #include "SvgArt.h"
@@ -27,7 +28,8 @@ GameWindow::GameWindow(Services& services, GameId game)
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       services_(services),
       game_(game),
-      client_(new QWidget(this)) {
+      client_(new QWidget(this)),
+      keys_(new KeyboardCursor(*client_, KeyboardCursor::TabKey::LeavesBoard)) {
     const GameFrame& frame = FrameOf(game);
     setWindowTitle(QString::fromStdString(WindowCaption(GameIndex())));
     setWindowIcon(services.pictures.GameIcon(GameIndex()));
@@ -35,6 +37,7 @@ GameWindow::GameWindow(Services& services, GameId game)
     client_->setMouseTracking(true);
     client_->setAcceptDrops(true);
     client_->installEventFilter(this);
+    keys_->SetBoardDrop([this] { Form_DragDrop(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetClientSize(frame.clientWidthTwips, frame.clientHeightTwips);
 
@@ -70,6 +73,7 @@ void GameWindow::Open(const QRect& launcherArea) {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     raise();
     activateWindow();
+    keys_->setFocus(Qt::ActiveWindowFocusReason);  // the arrow keys are the board's, not a level's
 }
 
 void GameWindow::MnuHelp_Click() {
@@ -220,10 +224,12 @@ void GameWindow::SetClientSize(int widthTwips, int heightTwips) {
     client_->setFixedSize(TwipsSize(widthTwips, heightTwips));
 }
 
-QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize) const {
+QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize,
+                            const QString& spokenName) const {
     const qreal ratio = devicePixelRatioF();
     QPixmap picture = QPixmap::fromImage(RenderSvg(ReadResource(resource), logicalSize * ratio));
     picture.setDevicePixelRatio(ratio);
+    if (!spokenName.isEmpty()) SetSpokenName(picture, spokenName);
     return picture;
 }
 

@@ -32,6 +32,8 @@ class QMenu;
 
 namespace tesmira {
 
+class KeyboardCursor;
+
 inline const QString kNewGameQuestion = QStringLiteral("Quieres empezar otra partida?");
 inline const QString kResetQuestion = QStringLiteral("Quieres reiniciar la partida?");
 inline const QString kSolutionQuestion = QStringLiteral("Quieres ver la solución?");
@@ -62,6 +64,8 @@ public:
     QAction* MnuReset() const { return mnuReset_; }  // nullptr where the game has none
     QAction* MnuSolut() const { return mnuSolut_; }  // nullptr where the game has none
     QAction& MnuHelp() const { return *mnuHelp_; }
+    // The keyboard's way onto the board; it holds the keyboard focus while the board has it.
+    KeyboardCursor& Keys() const { return *keys_; }
 
     // True while a guarded action (a new game's generation included) runs.
     bool ActionUnderWay() const { return !actions_.empty(); }
@@ -134,8 +138,10 @@ protected:
 
     void SetClientSize(int widthTwips, int heightTwips);
 
-    // One of the game's own pictures (":/dova/king.svg"), rendered at the screen's pixel ratio.
-    QPixmap Picture(const QString& resource, QSize logicalSize) const;
+    // One of the game's own pictures (":/dova/king.svg"), rendered at the screen's pixel ratio;
+    // a screen reader calls it `spokenName` wherever it is shown.
+    QPixmap Picture(const QString& resource, QSize logicalSize,
+                    const QString& spokenName = {}) const;
 
 private:
     struct Action {
@@ -155,6 +161,7 @@ private:
     Services& services_;
     GameId game_;
     QWidget* client_;
+    KeyboardCursor* keys_;
     QMenu* mnuGame_;
     QAction* mnuNew_;
     QAction* mnuReset_ = nullptr;

@@ -1,11 +1,15 @@
 #include "IndexedLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStringList>
+#include <unordered_map>
 
 namespace tesmira {
 namespace {
@@ -23,7 +27,49 @@ IndexedLabel::DragRunner& Runner() {
     return runner;
 }
 
+std::unordered_map<qint64, QString>& SpokenNames() {
+    static std::unordered_map<qint64, QString> names;
+    return names;
+}
+
+// What a screen reader is told of a control: the name its window gave it, and what it shows now,
+// read at the moment it asks, so it is never out of date.
+class IndexedLabelAccessible : public QAccessibleWidget {
+public:
+    explicit IndexedLabelAccessible(IndexedLabel* label)
+        : QAccessibleWidget(label,
+                            label->TakesInput() ? QAccessible::Button : QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const auto* label = static_cast<const IndexedLabel*>(widget());
+        if (kind == QAccessible::Name) return label->accessibleName();
+        if (kind == QAccessible::Description) return label->Spoken();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* IndexedLabelFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("tesmira::IndexedLabel") && object->isWidgetType())
+        return new IndexedLabelAccessible(static_cast<IndexedLabel*>(object));
+    return nullptr;
+}
+
+void TellReaderDescriptionChanged(QObject* control) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
+
+void SetSpokenName(const QPixmap& picture, const QString& name) {
+    SpokenNames()[picture.cacheKey()] = name;
+}
+
+QString SpokenName(const QPixmap& picture) {
+    const auto found = SpokenNames().find(picture.cacheKey());
+    return found == SpokenNames().end() ? QString() : found->second;
+}
 
 bool IsOwnDrag(const QDropEvent& event) {
     return event.source() != nullptr && event.mimeData() != nullptr &&
@@ -33,6 +79,11 @@ bool IsOwnDrag(const QDropEvent& event) {
 void IndexedLabel::SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
 
 IndexedLabel::IndexedLabel(QWidget* parent, int index) : QLabel(parent), index_(index) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(IndexedLabelFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setScaledContents(true);
 }
 
@@ -40,6 +91,36 @@ void IndexedLabel::SetPicture(const QPixmap& picture) {
     if (picture.cacheKey() == pictureKey_) return;
     pictureKey_ = picture.cacheKey();
     setPixmap(picture);
+    TellReaderDescriptionChanged(this);
+}
+
+bool IndexedLabel::TakesInput() const {
+    if (!dragIcon_.isNull()) return true;
+    for (const QMetaMethod& signal : {QMetaMethod::fromSignal(&IndexedLabel::MouseDown),
+                                      QMetaMethod::fromSignal(&IndexedLabel::MouseUp),
+                                      QMetaMethod::fromSignal(&IndexedLabel::MouseMove),
+                                      QMetaMethod::fromSignal(&IndexedLabel::Click),
+                                      QMetaMethod::fromSignal(&IndexedLabel::DblClick)})
+        if (isSignalConnected(signal)) return true;
+    return false;
+}
+
+void IndexedLabel::SetSpokenState(const QString& state) {
+    if (state == spokenState_) return;
+    spokenState_ = state;
+    TellReaderDescriptionChanged(this);
+}
+
+QString IndexedLabel::Spoken() const {
+    QStringList parts;
+    if (pictureKey_ != 0) {
+        const auto found = SpokenNames().find(pictureKey_);
+        if (found != SpokenNames().end() && !found->second.isEmpty()) parts << found->second;
+    }
+    if (!spokenState_.isEmpty()) parts << spokenState_;
+    const QString shown = text().simplified();
+    if (!shown.isEmpty()) parts << shown;
+    return parts.join(QStringLiteral(", "));
 }
 
 bool IndexedLabel::Shows(const QPixmap& picture) const {

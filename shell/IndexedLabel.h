@@ -15,6 +15,10 @@
 // drag through to what lies behind it, in the end to the game window's client area. DragEnded
 // tells the window that a drag it started is over, also when it was dropped outside the window
 // or called off, so that what the window recorded for it never outlives it.
+//
+// The keyboard cursor (KeyboardCursor) raises the same signals, so a window cannot tell the two
+// ways in apart. A screen reader hears a control's accessible name, which its window gives it,
+// and what it shows now: the spoken name of its picture, its state and its text.
 #pragma once
 
 #include <QLabel>
@@ -56,6 +60,17 @@ public:
     using DragRunner = std::function<void(IndexedLabel& source, QDrag& drag)>;
     static void SetDragRunner(DragRunner runner);
 
+    // The keyboard cursor passes this control by: a background, a decoration, a bar.
+    void SetKeyboardSkipped(bool skipped = true) { keyboardSkipped_ = skipped; }
+    bool KeyboardSkipped() const { return keyboardSkipped_; }
+    // Whether a press or a move here does anything: a handler is connected or a drag starts here.
+    bool TakesInput() const;
+
+    // A word for the screen reader where a colour alone tells the state ("cumplida").
+    void SetSpokenState(const QString& state);
+    // What a screen reader hears the control show now: its picture, its state and its text.
+    QString Spoken() const;
+
 signals:
     void MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -85,9 +100,16 @@ private:
     QColor background_;
     bool leftPressed_ = false;
     QPixmap dragIcon_;
+    bool keyboardSkipped_ = false;
+    QString spokenState_;
 };
 
 // Whether a drag event carries a drag started by one of this program's controls.
 bool IsOwnDrag(const QDropEvent& event);
+
+// The words a screen reader says for a picture ("cara verde", "vacía"), given where the picture
+// is made; every copy of it says the same.
+void SetSpokenName(const QPixmap& picture, const QString& name);
+QString SpokenName(const QPixmap& picture);
 
 }  // namespace tesmira

@@ -8,6 +8,7 @@
 #include "Fonts.h"
 #include "GameWindow.h"
 #include "IndexedLabel.h"
+#include "KeyboardCursor.h"
 #include "Placement.h"
 #include "Shape.h"
 #include "Twips.h"
@@ -35,7 +36,8 @@ Form1::Form1(Services& services, const GameRegistry& games)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       services_(services),
-      games_(games) {
+      games_(games),
+      keys_(new KeyboardCursor(*this, KeyboardCursor::TabKey::WalksControls)) {
     setWindowTitle(QStringLiteral("Tesmira Halvon 1.0"));
     setWindowIcon(services.pictures.LauncherIcon());
     setMouseTracking(true);
@@ -53,12 +55,15 @@ Form1::Form1(Services& services, const GameRegistry& games)
         connect(button, &IndexedLabel::MouseMove, this,
                 [this](int index) { Image2_MouseMove(index); });
         connect(button, &IndexedLabel::Click, this, &Form1::Image2_Click);
+        button->setAccessibleName(
+            QString::fromUtf8(FrameOf(i).name.data(), static_cast<int>(FrameOf(i).name.size())));
         image2_[Slot(i)] = button;
     }
     for (int i = 0; i < kGameCount; ++i) {
         auto* emblem = new IndexedLabel(this, i);
         PlaceInTwips(*emblem, 0, 0, 2250, 2250);
         emblem->hide();
+        emblem->SetKeyboardSkipped();
         connect(emblem, &IndexedLabel::MouseMove, this,
                 [this](int index) { Image3_MouseMove(index); });
         image3_[Slot(i)] = emblem;
@@ -66,6 +71,7 @@ Form1::Form1(Services& services, const GameRegistry& games)
     image4_ = new IndexedLabel(this);
     PlaceInTwips(*image4_, 1980, 1800, 1200, 1485);
     image4_->setToolTip(QStringLiteral("Info ..."));
+    image4_->setAccessibleName(QStringLiteral("Info"));
     connect(image4_, &IndexedLabel::Click, this, &Form1::Image4_Click);
     for (IndexedLabel* emblem : image3_) emblem->raise();  // designed above the figure
 
@@ -74,6 +80,11 @@ Form1::Form1(Services& services, const GameRegistry& games)
     label1_->SetColours(Qt::black, Qt::white);
     label1_->setFont(LayoutFont("Tahoma", 8.25, QFont::Bold));
     label1_->setAlignment(Qt::AlignCenter);
+    label1_->SetKeyboardSkipped();
+
+    std::vector<IndexedLabel*> tabOrder(image2_.begin(), image2_.end());
+    tabOrder.push_back(image4_);
+    keys_->SetTabOrder(std::move(tabOrder));
 }
 
 void Form1::Form_Load() {
@@ -124,6 +135,11 @@ void Form1::mouseMoveEvent(QMouseEvent*) { ResetHover(); }
 void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
     emit Unloaded();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    keys_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Form1::Image2_MouseMove(int index) {

@@ -2,6 +2,8 @@
 // program's start-up: it reads the settings and shows the About window as a splash before the
 // launcher itself appears. Pointing at one of the eight round buttons shows that game's emblem in
 // the ring and its title below it; clicking the button hides the launcher and opens the game.
+// From the keyboard, Tab and the arrows move between the buttons and the figure, pointing at
+// each as the mouse would, and Space or Enter clicks.
 #pragma once
 
 #include <QPointer>
@@ -20,6 +22,7 @@ namespace tesmira {
 
 class GameWindow;
 class IndexedLabel;
+class KeyboardCursor;
 class Shape;
 
 class Form1 : public QWidget {
@@ -39,6 +42,7 @@ public:
     IndexedLabel& Label1() const { return *label1_; }  // the title of the game pointed at
     // The game window opened last, while it is open.
     GameWindow* OpenGame() const { return openGame_; }
+    KeyboardCursor& Keys() const { return *keys_; }
 
 signals:
     // The launcher was closed: the program ends.
@@ -49,6 +53,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
@@ -65,6 +70,7 @@ private:
 
     Services& services_;
     const GameRegistry& games_;
+    KeyboardCursor* keys_;
     std::int16_t lastHover_ = 7;
     Shape* shape1_;  // the ring through the buttons
     Shape* shape2_;  // the square around the ring

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include "IndexedLabel.h"
 #include "SvgArt.h"
 
 static void InitAssets() { Q_INIT_RESOURCE(assets); }
@@ -12,6 +13,15 @@ constexpr char kFaceKeyColour[] = "#00ff00";
 constexpr const char* kFaceColours[] = {"#00ff00", "#ff3737", "#0080ff", "#ffff00",
                                         "#ff8040", "#ff00ff", "#00ffff", "#c0c0c0"};
 constexpr QSize kCell(17, 17);
+// What a screen reader says for each face, in the order of the faces.
+constexpr const char* kFaceNames[] = {"cara verde",    "cara roja",    "cara azul",
+                                      "cara amarilla", "cara naranja", "cara magenta",
+                                      "cara cian",     "cara gris",    "cara blanca"};
+
+QPixmap Spoken(QPixmap picture, const char* name) {
+    SetSpokenName(picture, QString::fromUtf8(name));
+    return picture;
+}
 
 QPixmap Render(const QByteArray& svg, QSize logicalSize, qreal ratio) {
     QPixmap pixmap = QPixmap::fromImage(RenderSvg(svg, logicalSize * ratio));
@@ -37,19 +47,24 @@ Pictures::Pictures(qreal ratio) : ratio_(ratio) { InitAssets(); }
 const QPixmap& Pictures::Face(int index) const {
     return Kept(faces_.at(Slot(index)), [&] {
         if (index == kFaceCount - 1)
-            return RenderResource(":/shared/face-outline.svg", kCell, ratio_);
+            return Spoken(RenderResource(":/shared/face-outline.svg", kCell, ratio_),
+                          kFaceNames[index]);
         QByteArray face = ReadResource(":/shared/face.svg");
         face.replace(kFaceKeyColour, kFaceColours[index]);
-        return Render(face, kCell, ratio_);
+        return Spoken(Render(face, kCell, ratio_), kFaceNames[index]);
     });
 }
 
 const QPixmap& Pictures::Blank() const {
-    return Kept(blank_, [&] { return RenderResource(":/shared/blank.svg", kCell, ratio_); });
+    return Kept(blank_, [&] {
+        return Spoken(RenderResource(":/shared/blank.svg", kCell, ratio_), "vacía");
+    });
 }
 
 const QPixmap& Pictures::Ekis() const {
-    return Kept(ekis_, [&] { return RenderResource(":/shared/ekis.svg", kCell, ratio_); });
+    return Kept(ekis_, [&] {
+        return Spoken(RenderResource(":/shared/ekis.svg", kCell, ratio_), "cruz roja");
+    });
 }
 
 const QPixmap& Pictures::GameButton(int game) const {

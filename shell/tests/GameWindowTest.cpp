@@ -99,6 +99,7 @@ protected:
 };
 
 TEST_F(GameWindowTest, FunctionKeysWorkWhileAChildHasTheFocus) {
+    window->Client().findChild<QLineEdit*>()->setFocus();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(qobject_cast<QLineEdit*>(focus), nullptr);
     QTest::keyClick(focus, Qt::Key_F2);

@@ -70,11 +70,11 @@ int RandomInputDriver::Run(int events, const std::function<void(int, const std::
         const int kind = Pick(100);
         if (kind < 35) {
             event = MovePointer();
-        } else if (kind < 60) {
+        } else if (kind < 55) {
             event = ClickSomewhere(false, false);
-        } else if (kind < 75) {
+        } else if (kind < 67) {
             event = ClickSomewhere(true, false);
-        } else if (kind < 80) {
+        } else if (kind < 72) {
             event = ClickSomewhere(Pick(2) == 0, true);
         } else if (kind < 87) {
             event = PressKey();
@@ -165,7 +165,8 @@ std::string RandomInputDriver::ClickSomewhere(bool onAChild, bool twice) {
 std::string RandomInputDriver::PressKey() {
     static const Qt::Key kKeys[] = {Qt::Key_F1,     Qt::Key_F2,   Qt::Key_Escape, Qt::Key_Space,
                                     Qt::Key_Return, Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
-                                    Qt::Key_Down,   Qt::Key_Tab,  Qt::Key_A,      Qt::Key_5};
+                                    Qt::Key_Down,   Qt::Key_Tab,  Qt::Key_A,      Qt::Key_5,
+                                    Qt::Key_X,      Qt::Key_Enter, Qt::Key_Backtab};
     const Qt::Key key = kKeys[Pick(static_cast<int>(std::size(kKeys)))];
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = focus != nullptr && focus->window() == window_ ? focus : window_.data();

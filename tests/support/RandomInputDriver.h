@@ -1,7 +1,8 @@
 // A seeded stream of random player input on one window: pointer moves, clicks and double clicks
-// with any button and modifier, key presses, menu commands and short waits that let timers run,
-// with the fake message boxes answering at random. Game window tests run a few thousand events
-// and check after each one that what the window shows agrees with its model.
+// with any button and modifier, key presses (the keyboard cursor's among them), menu commands and
+// short waits that let timers run, with the fake message boxes answering at random. Game window
+// tests run a few thousand events and check after each one that what the window shows agrees
+// with its model.
 //
 // The soak run (scripts/soak) uses the same tests for longer: with TESMIRA_SOAK_EVENTS set, every
 // Run is lengthened by TESMIRA_SOAK_EVENTS / 3000, so that a test written for 3000 events sends

@@ -1,0 +1,435 @@
+#include "KeyboardCursor.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "IndexedLabel.h"
+
+namespace tesmira {
+namespace {
+
+// The cursor is drawn this far outside the control, in the gap between cells, so that it never
+// hides what the control shows.
+constexpr int kOutset = 2;
+constexpr Qt::KeyboardModifiers kMouseModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+// A screen reader's view of the cursor: the control it stands on.
+class KeyboardCursorAccessible : public QAccessibleWidget {
+public:
+    explicit KeyboardCursorAccessible(KeyboardCursor* cursor)
+        : QAccessibleWidget(cursor, QAccessible::Cell) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const auto* cursor = static_cast<const KeyboardCursor*>(widget());
+        if (kind == QAccessible::Name) return cursor->TargetName();
+        if (kind == QAccessible::Description) return cursor->TargetDescription();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* KeyboardCursorFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("tesmira::KeyboardCursor") && object->isWidgetType())
+        return new KeyboardCursorAccessible(static_cast<KeyboardCursor*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+KeyboardCursor::KeyboardCursor(QWidget& board, TabKey tab)
+    : QWidget(&board), board_(board), tab_(tab) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(KeyboardCursorFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(0, 0, 1, 1);
+    qApp->installEventFilter(this);
+}
+
+KeyboardCursor::~KeyboardCursor() { qApp->removeEventFilter(this); }
+
+void KeyboardCursor::SetTabOrder(std::vector<IndexedLabel*> order) {
+    tabOrder_.assign(order.begin(), order.end());
+}
+
+std::vector<IndexedLabel*> KeyboardCursor::Targets() const {
+    std::vector<IndexedLabel*> targets;
+    for (IndexedLabel* label : board_.findChildren<IndexedLabel*>())
+        if (IsTarget(*label)) targets.push_back(label);
+    return targets;
+}
+
+bool KeyboardCursor::IsTarget(const IndexedLabel& label) const {
+    return !label.KeyboardSkipped() && label.isVisibleTo(&board_) && label.isEnabled() &&
+           !label.size().isEmpty() && !Covered(label);
+}
+
+// A control that another one lies over at its centre cannot be reached by the mouse there, and
+// the cursor leaves it to the one on top (a clue over a cell, a piece over the board). Controls
+// the cursor skips do not count: the launcher's emblem comes and goes over its figure.
+bool KeyboardCursor::Covered(const IndexedLabel& label) const {
+    QWidget* parent = label.parentWidget();
+    const QPoint centre = label.geometry().center();
+    const QObjectList& siblings = parent->children();  // in stacking order, the top one last
+    auto above = std::find(siblings.begin(), siblings.end(), &label);
+    for (++above; above != siblings.end(); ++above) {
+        const auto* other = qobject_cast<const IndexedLabel*>(*above);
+        if (other != nullptr && !other->KeyboardSkipped() && other->isVisibleTo(parent) &&
+            other->geometry().contains(centre))
+            return true;
+    }
+    return false;
+}
+
+QPoint KeyboardCursor::CentreOf(const QWidget& control) const {
+    return control.mapTo(&board_, control.rect().center());
+}
+
+QWidget* KeyboardCursor::WidgetAt(QPoint boardPoint) const {
+    QWidget* under = board_.childAt(boardPoint);
+    return under != nullptr ? under : &board_;
+}
+
+IndexedLabel* KeyboardCursor::FirstTarget() const {
+    // The board's cells are its most numerous controls of one size; the cursor starts on the top
+    // left one of them.
+    const std::vector<IndexedLabel*> targets = Targets();
+    std::map<std::pair<int, int>, int> bySize;
+    for (const IndexedLabel* label : targets) ++bySize[{label->width(), label->height()}];
+    IndexedLabel* first = nullptr;
+    int most = 0;
+    for (IndexedLabel* label : targets) {
+        const int count = bySize[{label->width(), label->height()}];
+        const QPoint centre = CentreOf(*label);
+        if (first == nullptr || count > most ||
+            (count == most && std::pair(centre.y(), centre.x()) <
+                                  std::pair(CentreOf(*first).y(), CentreOf(*first).x()))) {
+            first = label;
+            most = count;
+        }
+    }
+    return first;
+}
+
+void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & kMouseModifiers;
+    const int key = event->key();
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool act = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool other = key == Qt::Key_X;
+    const bool escape = key == Qt::Key_Escape && carried_;
+    if (!arrow && !act && !other && !escape) {
+        QWidget::keyPressEvent(event);  // for the window: its menu keys, closing...
+        return;
+    }
+    event->accept();
+    if (escape) {
+        CallOffDrag();
+        return;
+    }
+    if (!shown_ || !target_ || !IsTarget(*target_)) {
+        Appear();  // the first key only shows the cursor
+        return;
+    }
+    if (arrow) {
+        const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+        const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+        Move(dx, dy);
+        return;
+    }
+    if (carried_) {
+        if (act) Drop();
+        return;
+    }
+    if (act && !target_->DragIcon().isNull())
+        PickUp(*target_);
+    else
+        Press(act ? Qt::LeftButton : Qt::RightButton, modifiers);
+}
+
+void KeyboardCursor::Appear() {
+    // Where the pointer was last, or where the cursor stood before its control went away, or
+    // else the first cell.
+    IndexedLabel* start = lastHovered_ && IsTarget(*lastHovered_) ? lastHovered_.data() : nullptr;
+    if (start == nullptr && lastCentre_ != QPoint(-1, -1)) {
+        int best = -1;
+        for (IndexedLabel* label : Targets()) {
+            const int distance = (CentreOf(*label) - lastCentre_).manhattanLength();
+            if (best < 0 || distance < best) {
+                best = distance;
+                start = label;
+            }
+        }
+    }
+    if (start == nullptr) start = FirstTarget();
+    if (start == nullptr) return;
+    ShowOn(start);
+    if (carried_)
+        DragTo();
+    else
+        Hover();
+}
+
+void KeyboardCursor::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Coming back to the board with Tab is a key on it too.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        if (!shown_ || !target_) Appear();
+    }
+    update();
+}
+
+void KeyboardCursor::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool KeyboardCursor::Move(int dx, int dy) {
+    // The nearest control whose centre lies within 45 degrees of the direction; one straight
+    // ahead wins over one as near but off to the side.
+    const QPoint from = CentreOf(*target_);
+    IndexedLabel* best = nullptr;
+    int bestScore = 0;
+    for (IndexedLabel* label : Targets()) {
+        if (label == target_) continue;
+        const QPoint offset = CentreOf(*label) - from;
+        const int along = offset.x() * dx + offset.y() * dy;
+        const int aside = std::abs(offset.x() * dy - offset.y() * dx);
+        if (along <= 0 || aside > along) continue;
+        const int score = along + 2 * aside;
+        if (best == nullptr || score < bestScore) {
+            best = label;
+            bestScore = score;
+        }
+    }
+    if (best == nullptr) return false;
+    ShowOn(best);
+    if (carried_)
+        DragTo();
+    else
+        Hover();
+    return true;
+}
+
+bool KeyboardCursor::focusNextPrevChild(bool next) {
+    if (tab_ == TabKey::LeavesBoard) return QWidget::focusNextPrevChild(next);
+    std::vector<IndexedLabel*> order;
+    for (const QPointer<IndexedLabel>& label : tabOrder_)
+        if (label && IsTarget(*label)) order.push_back(label);
+    if (order.empty()) return true;
+    auto at = std::find(order.begin(), order.end(), Target());
+    IndexedLabel* to = nullptr;
+    if (at == order.end())
+        to = next ? order.front() : order.back();
+    else if (next)
+        to = std::next(at) == order.end() ? order.front() : *std::next(at);
+    else
+        to = at == order.begin() ? order.back() : *std::prev(at);
+    ShowOn(to);
+    Hover();
+    return true;
+}
+
+void KeyboardCursor::ShowOn(IndexedLabel* target) {
+    const bool moved = target != target_ || !shown_;
+    shown_ = true;
+    target_ = target;
+    lastCentre_ = CentreOf(*target);
+    Place();
+    TellReader(moved);
+}
+
+void KeyboardCursor::Hide() {
+    if (!shown_) return;
+    shown_ = false;
+    update();
+}
+
+void KeyboardCursor::Place() {
+    if (!shown_ || !target_) {
+        update();
+        return;
+    }
+    QRect area(target_->mapTo(&board_, QPoint(0, 0)), target_->size());
+    area.adjust(-kOutset, -kOutset, kOutset, kOutset);
+    if (carried_) {
+        QRect icon(QPoint(0, 0), carried_->DragIcon().deviceIndependentSize().toSize());
+        icon.moveCenter(area.center());
+        area = area.united(icon);
+    }
+    setGeometry(area);
+    raise();
+    update();
+}
+
+void KeyboardCursor::paintEvent(QPaintEvent*) {
+    // Drawn while it is the window's keyboard focus (keys reach it then, even in a window the
+    // desktop has not activated), or carries a drag.
+    if (!shown_ || !target_ || !(window()->focusWidget() == this || carried_)) return;
+    QPainter painter(this);
+    QRect frame(target_->mapTo(&board_, QPoint(0, 0)) - pos(), target_->size());
+    frame.adjust(-kOutset, -kOutset, kOutset, kOutset);
+    // Black under white dashes: seen on black and on grey alike, and like no frame a game draws.
+    const QRectF line = QRectF(frame).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(line);
+    QPen dashes(Qt::white, 2, Qt::CustomDashLine);
+    dashes.setDashPattern({2, 2});
+    painter.setPen(dashes);
+    painter.drawRect(line);
+    if (carried_) {
+        const QPixmap& icon = carried_->DragIcon();
+        QRect place(QPoint(0, 0), icon.deviceIndependentSize().toSize());
+        place.moveCenter(frame.center());
+        painter.drawPixmap(place, icon);
+    }
+}
+
+void KeyboardCursor::SendMouse(QWidget* receiver, QEvent::Type type, Qt::MouseButton button,
+                               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    const QPoint centre = lastCentre_;
+    const QPointF local = receiver->mapFrom(&board_, centre);
+    const QPointF scene = receiver->mapTo(receiver->window(), local.toPoint());
+    const QPointF global = board_.mapToGlobal(centre);
+    QMouseEvent event(type, local, scene, global, button, buttons, modifiers);
+    ++sending_;
+    QApplication::sendEvent(receiver, &event);
+    --sending_;
+}
+
+void KeyboardCursor::Hover() {
+    // Whatever the pointer would be over at the control's centre hears it move there.
+    SendMouse(WidgetAt(lastCentre_), QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
+              QGuiApplication::keyboardModifiers() & kMouseModifiers);
+}
+
+void KeyboardCursor::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    const QPointer<QWidget> receiver = WidgetAt(lastCentre_);
+    const bool doubleClick = button == Qt::LeftButton && lastButton_ == Qt::LeftButton &&
+                             lastPressed_ == receiver && lastPress_.isValid() &&
+                             lastPress_.elapsed() < QApplication::doubleClickInterval();
+    // A third press after a double click starts again, as with the mouse.
+    lastPressed_ = doubleClick ? nullptr : receiver.data();
+    lastButton_ = button;
+    lastPress_.start();
+    const QPointer<KeyboardCursor> self = this;
+    SendMouse(receiver, doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress,
+              button, button, modifiers);
+    if (!self) return;
+    if (receiver) SendMouse(receiver, QEvent::MouseButtonRelease, button, Qt::NoButton, modifiers);
+    if (!self) return;
+    Place();
+    TellReader(false);
+}
+
+// The drop target at the cursor, as the desktop finds it under the pointer: the control there,
+// or the nearest one behind it that takes drops; the board itself in the end.
+static QWidget* DropTargetAt(QWidget* under, QWidget& board) {
+    while (under != &board && !under->acceptDrops()) under = under->parentWidget();
+    return under;
+}
+
+void KeyboardCursor::PickUp(IndexedLabel& source) {
+    carried_ = &source;
+    lastPressed_ = nullptr;
+    Place();
+    DragTo();
+}
+
+void KeyboardCursor::DragTo() {
+    auto* over = qobject_cast<IndexedLabel*>(DropTargetAt(WidgetAt(lastCentre_), board_));
+    if (over != nullptr) emit over->DragOver(over->Index());
+    Place();
+    TellReader(false);
+}
+
+void KeyboardCursor::Drop() {
+    const QPointer<IndexedLabel> source = carried_;
+    carried_ = nullptr;
+    const QPointer<KeyboardCursor> self = this;
+    QWidget* target = DropTargetAt(WidgetAt(lastCentre_), board_);
+    if (auto* label = qobject_cast<IndexedLabel*>(target))
+        emit label->DragDrop(label->Index(), label->mapFrom(&board_, lastCentre_));
+    else if (boardDrop_)
+        boardDrop_();
+    if (source) emit source->DragEnded(source->Index());
+    if (!self) return;
+    Place();
+    TellReader(false);
+}
+
+void KeyboardCursor::CallOffDrag() {
+    const QPointer<IndexedLabel> source = carried_;
+    carried_ = nullptr;
+    if (source) emit source->DragEnded(source->Index());
+    Place();
+}
+
+QString KeyboardCursor::TargetName() const {
+    const IndexedLabel* target = Target();
+    return target != nullptr ? target->accessibleName() : QStringLiteral("Tablero");
+}
+
+QString KeyboardCursor::TargetDescription() const {
+    const IndexedLabel* target = Target();
+    if (target == nullptr) return {};
+    QStringList parts;
+    if (carried_) parts << QStringLiteral("llevando %1").arg(carried_->accessibleName());
+    if (const QString own = target->Spoken(); !own.isEmpty()) parts << own;
+    // What lies beneath it there: a cell under its clue.
+    QWidget* parent = target->parentWidget();
+    const QPoint centre = target->geometry().center();
+    for (QObject* child : parent->children()) {
+        if (child == target) break;
+        const auto* below = qobject_cast<const IndexedLabel*>(child);
+        if (below == nullptr || !below->isVisibleTo(parent) || !below->geometry().contains(centre))
+            continue;
+        if (const QString spoken = below->Spoken(); !spoken.isEmpty()) parts << spoken;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void KeyboardCursor::TellReader(bool focusMoved) {
+    if (!QAccessible::isActive()) return;
+    if (focusMoved && hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+}
+
+bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (sending_ == 0 && watched->isWidgetType() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::Enter)) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == &board_ || board_.isAncestorOf(widget)) {
+            if (type == QEvent::Enter) {
+                if (auto* label = qobject_cast<IndexedLabel*>(widget)) lastHovered_ = label;
+            } else {
+                // The mouse is back on the board: the cursor gives way to it.
+                if (carried_) CallOffDrag();
+                Hide();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tesmira

@@ -1,0 +1,100 @@
+// The keyboard's way into a board: a cursor that stands on one of the board's controls, drawn as
+// a frame around it, and turns keys into the very signals the mouse raises there, so that a game
+// cannot tell the two apart and writes no key handling of its own.
+//
+// The arrow keys move it to the nearest control in that direction, hovering there as the pointer
+// would; Space or Enter is a left click, X a click of the other button, Shift, Ctrl or Alt held
+// with them as with the mouse, and two presses within the desktop's double-click time a double
+// click. On a control that starts drags, Space or Enter picks the drag up, the arrows carry it
+// (each control passed over hears DragOver), Space or Enter drops it and Escape calls it off.
+//
+// The cursor is the board's keyboard focus, so a screen reader follows it: it presents itself as
+// the control it stands on, with that control's name and what it shows. It is drawn only once a
+// key was pressed on the board, and hides as soon as the mouse is pressed there.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace tesmira {
+
+class IndexedLabel;
+
+class KeyboardCursor : public QWidget {
+    Q_OBJECT
+
+public:
+    // What Tab does on the board: leave it for the window's other controls (a game), or walk the
+    // board's controls in the order given by SetTabOrder (the launcher).
+    enum class TabKey { LeavesBoard, WalksControls };
+
+    KeyboardCursor(QWidget& board, TabKey tab);
+    ~KeyboardCursor() override;
+
+    void SetTabOrder(std::vector<IndexedLabel*> order);
+    // Where a drag dropped on the bare board goes (the window's own drop handler).
+    void SetBoardDrop(std::function<void()> drop) { boardDrop_ = std::move(drop); }
+
+    bool IsShown() const { return shown_; }
+    // The control the cursor stands on, while it is shown.
+    IndexedLabel* Target() const { return shown_ ? target_.data() : nullptr; }
+    // The control whose drag the keyboard carries, if any.
+    IndexedLabel* Carried() const { return carried_.data(); }
+
+    // The controls the cursor may stand on now.
+    std::vector<IndexedLabel*> Targets() const;
+    // The words a screen reader hears for the control under the cursor: its own and those of the
+    // controls beneath it there.
+    QString TargetName() const;
+    QString TargetDescription() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Appear();
+    bool Move(int dx, int dy);
+    void ShowOn(IndexedLabel* target);
+    void Hide();
+    IndexedLabel* FirstTarget() const;
+    bool IsTarget(const IndexedLabel& label) const;
+    bool Covered(const IndexedLabel& label) const;
+    QPoint CentreOf(const QWidget& control) const;
+    QWidget* WidgetAt(QPoint boardPoint) const;
+
+    void Hover();
+    void Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void SendMouse(QWidget* receiver, QEvent::Type type, Qt::MouseButton button,
+                   Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void PickUp(IndexedLabel& source);
+    void DragTo();
+    void Drop();
+    void CallOffDrag();
+    void Place();
+    void TellReader(bool focusMoved);
+
+    QWidget& board_;
+    TabKey tab_;
+    std::vector<QPointer<IndexedLabel>> tabOrder_;
+    std::function<void()> boardDrop_;
+    bool shown_ = false;
+    QPointer<IndexedLabel> target_;
+    QPoint lastCentre_{-1, -1};           // where the cursor stood last, in board coordinates
+    QPointer<IndexedLabel> lastHovered_;  // the control last under the pointer
+    QPointer<IndexedLabel> carried_;
+    QPointer<QWidget> lastPressed_;  // for double clicks: the control and time of the last press
+    Qt::MouseButton lastButton_ = Qt::NoButton;
+    QElapsedTimer lastPress_;
+    int sending_ = 0;  // events of our own under way, which are no sign of the mouse
+};
+
+}  // namespace tesmira
