@@ -139,9 +139,16 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         CallOffDrag();
         return;
     }
-    if (!shown_ || !target_ || !IsTarget(*target_)) {
+    if (!shown_) {
         Appear();  // the first key only shows the cursor
         return;
+    }
+    if (!target_ || !IsTarget(*target_)) {
+        // Its control went away or lies under another now (a cell that took a piece): the key
+        // acts from the control nearest to where the cursor stood.
+        IndexedLabel* nearest = NearestTo(lastCentre_);
+        if (nearest == nullptr) return;
+        ShowOn(nearest);
     }
     if (arrow) {
         const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
@@ -153,26 +160,33 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         if (act) Drop();
         return;
     }
-    if (act && !target_->DragIcon().isNull())
-        PickUp(*target_);
+    // A left press drags whatever the pointer would press there, which may be a piece the cursor
+    // passes by that lies over the control it stands on.
+    auto* pressed = qobject_cast<IndexedLabel*>(WidgetAt(lastCentre_));
+    if (act && pressed != nullptr && !pressed->DragIcon().isNull())
+        PickUp(*pressed);
     else
         Press(act ? Qt::LeftButton : Qt::RightButton, modifiers);
+}
+
+IndexedLabel* KeyboardCursor::NearestTo(QPoint boardPoint) const {
+    IndexedLabel* nearest = nullptr;
+    int best = 0;
+    for (IndexedLabel* label : Targets()) {
+        const int distance = (CentreOf(*label) - boardPoint).manhattanLength();
+        if (nearest == nullptr || distance < best) {
+            best = distance;
+            nearest = label;
+        }
+    }
+    return nearest;
 }
 
 void KeyboardCursor::Appear() {
     // Where the pointer was last, or where the cursor stood before its control went away, or
     // else the first cell.
     IndexedLabel* start = lastHovered_ && IsTarget(*lastHovered_) ? lastHovered_.data() : nullptr;
-    if (start == nullptr && lastCentre_ != QPoint(-1, -1)) {
-        int best = -1;
-        for (IndexedLabel* label : Targets()) {
-            const int distance = (CentreOf(*label) - lastCentre_).manhattanLength();
-            if (best < 0 || distance < best) {
-                best = distance;
-                start = label;
-            }
-        }
-    }
+    if (start == nullptr && lastCentre_ != QPoint(-1, -1)) start = NearestTo(lastCentre_);
     if (start == nullptr) start = FirstTarget();
     if (start == nullptr) return;
     ShowOn(start);

@@ -66,6 +66,7 @@ private:
     void ShowOn(IndexedLabel* target);
     void Hide();
     IndexedLabel* FirstTarget() const;
+    IndexedLabel* NearestTo(QPoint boardPoint) const;
     bool IsTarget(const IndexedLabel& label) const;
     bool Covered(const IndexedLabel& label) const;
     QPoint CentreOf(const QWidget& control) const;

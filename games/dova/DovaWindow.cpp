@@ -33,6 +33,18 @@ const QString kPieceNames[] = {
     QStringLiteral("king"),   QStringLiteral("queen"), QStringLiteral("knight"),
     QStringLiteral("bishop"), QStringLiteral("rook"),
 };
+// What a screen reader hears of each piece: its name in the tray, the word for it on a cell that
+// shows its colour, and its tray picture.
+struct SpokenPiece {
+    QString name, word, picture;
+};
+const SpokenPiece kSpokenPieces[] = {
+    {QStringLiteral("Rey"), QStringLiteral("rey"), QStringLiteral("rey verde")},
+    {QStringLiteral("Dama"), QStringLiteral("dama"), QStringLiteral("dama roja")},
+    {QStringLiteral("Caballo"), QStringLiteral("caballo"), QStringLiteral("caballo azul")},
+    {QStringLiteral("Alfil"), QStringLiteral("alfil"), QStringLiteral("alfil amarillo")},
+    {QStringLiteral("Torre"), QStringLiteral("torre"), QStringLiteral("torre naranja")},
+};
 
 const QString kMissed = QStringLiteral("Fallaste!!");
 const QString kWon = QStringLiteral("Lo lograste!!");
@@ -52,12 +64,14 @@ Dova::Dova(Services& services)
 
     for (int piece = 0; piece < Board::kPieceCount; ++piece) {
         piecePictures_[Slot(piece)] =
-            Picture(QStringLiteral(":/dova/%1.svg").arg(kPieceNames[piece]), QSize(16, 16));
+            Picture(QStringLiteral(":/dova/%1.svg").arg(kPieceNames[piece]), QSize(16, 16),
+                    kSpokenPieces[piece].picture);
         dragIcons_[Slot(piece)] =
             Picture(QStringLiteral(":/dova/drag-%1.svg").arg(kPieceNames[piece]), QSize(32, 32));
         auto* image = new IndexedLabel(&client, piece);
         PlaceInTwips(*image, kPieceLefts[Slot(piece)], kPieceTop, kPieceSide, kPieceSide);
         image->SetPicture(piecePictures_[Slot(piece)]);
+        image->setAccessibleName(kSpokenPieces[piece].name);
         connect(image, &IndexedLabel::DragOver, this, &Dova::Image2_DragOver);
         connect(image, &IndexedLabel::DragDrop, this, &Dova::Image2_DragDrop);
         // A drag dropped where nothing takes a drop (outside the window, say) reached no drop
@@ -71,6 +85,7 @@ Dova::Dova(Services& services)
     label2_->SetColours(Qt::black, kCounterText);
     label2_->setAlignment(Qt::AlignCenter);
     label2_->setText(QStringLiteral("8"));
+    label2_->setAccessibleName(QStringLiteral("Sondeos que quedan"));
     connect(label2_, &IndexedLabel::DragDrop, this, &Dova::Label2_DragDrop);
 
     shape2_ = new Shape(&client, Shape::Kind::Rectangle);
@@ -102,6 +117,10 @@ void Dova::Form_Load() {
                      kCellTop + (kCellSide + kCellGap) * (cell / Board::kSide), kCellSide,
                      kCellSide);
         image->SetPicture(services().pictures.Blank());
+        const QString name = QStringLiteral("Fila %1, columna %2")
+                                 .arg(cell / Board::kSide + 1)
+                                 .arg(cell % Board::kSide + 1);
+        image->setAccessibleName(name);
         connect(image, &IndexedLabel::DragDrop, this, &Dova::Image1_DragDrop);
         image->raise();
         image->show();
@@ -113,6 +132,7 @@ void Dova::Form_Load() {
         label->SetTransparent(kClueText);
         label->setFont(clueFont);
         label->setAlignment(Qt::AlignCenter);
+        label->setAccessibleName(name);
         connect(label, &IndexedLabel::MouseDown, this, &Dova::Label1_MouseDown);
         connect(label, &IndexedLabel::DragDrop, this, &Dova::Label1_DragDrop);
         label->raise();
@@ -153,6 +173,11 @@ void Dova::ShowCell(int cell) {
     std::int16_t face = board_->PlacedPieceOf(cell);
     if (board_->IsRevealed()) face = board_->ContentOf(cell);
     Image1(cell).SetPicture(pictures.Face(face == Board::kNone ? kOutlineFace : face));
+    // The face's colour is all that tells which piece it means, and the pink frame that the cell
+    // was the wrong one.
+    QString state = face == Board::kNone ? QStringLiteral("ocupada") : kSpokenPieces[face].word;
+    if (board_->WrongCell() == cell) state += QStringLiteral(", pieza equivocada");
+    Image1(cell).SetSpokenState(state);
 }
 
 void Dova::SetCellPointer(int cell, bool hand) {
@@ -191,6 +216,7 @@ void Dova::DropOnCell(int cell) {
     if (outcome == Board::PlaceOutcome::Ignored) return;
     // The face of the piece just placed; a lost game then turns it to its true piece's.
     Image1(cell).SetPicture(services().pictures.Face(piece));
+    Image1(cell).SetSpokenState(kSpokenPieces[piece].word);
     switch (outcome) {
         case Board::PlaceOutcome::Placed:
             Image2(piece).SetDragIcon(QPixmap());

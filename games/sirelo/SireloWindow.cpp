@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QPushButton>
+#include <QStringList>
 #include <vector>
 
 #include "IndexedLabel.h"
@@ -43,6 +44,14 @@ const QColor kAgrees(255, 255, 0);
 const QColor kDisagrees(255, 0, 0);
 const QColor kFrame(255, 128, 0);
 
+// The arrows' directions as a screen reader says them, in the order of the directions.
+const QString kSpokenDirections[] = {
+    QStringLiteral("hacia arriba"),       QStringLiteral("hacia arriba y a la derecha"),
+    QStringLiteral("hacia la derecha"),   QStringLiteral("hacia abajo y a la derecha"),
+    QStringLiteral("hacia abajo"),        QStringLiteral("hacia abajo y a la izquierda"),
+    QStringLiteral("hacia la izquierda"), QStringLiteral("hacia arriba y a la izquierda"),
+};
+
 const QString kWon = QStringLiteral("Lo lograste!!");
 const QString kMissed = QStringLiteral("Fallaste!!");
 
@@ -56,9 +65,10 @@ Sirelo::Sirelo(Services& services)
 
     for (int d = 0; d < Board::kDirectionCount; ++d)
         arrowPictures_[Slot(d)] = Picture(QStringLiteral(":/sirelo/arrow%1.svg").arg(d),
-                                          TwipsSize(kArrowSide, kArrowSide));
-    piecePicture_ =
-        Picture(QStringLiteral(":/sirelo/piece.svg"), TwipsSize(kPieceSide, kPieceSide));
+                                          TwipsSize(kArrowSide, kArrowSide),
+                                          QStringLiteral("flecha ") + kSpokenDirections[d]);
+    piecePicture_ = Picture(QStringLiteral(":/sirelo/piece.svg"), TwipsSize(kPieceSide, kPieceSide),
+                            QStringLiteral("contorno verde"));
     pieceDragIcon_ = Picture(QStringLiteral(":/sirelo/piece-drag.svg"), QSize(32, 32));
     arrowDragIcon_ = Picture(QStringLiteral(":/sirelo/arrow-drag.svg"), QSize(32, 32));
 
@@ -85,6 +95,11 @@ Sirelo::Sirelo(Services& services)
         ResizeInTwips(*image, kPieceSide, kPieceSide);
         image->SetTransparent(Qt::black);
         image->SetPicture(piecePicture_);
+        image->setAccessibleName(QStringLiteral("Tu pieza %1").arg(piece + 1));
+        // The cursor stands on the cells beneath an arch, as the pointer does: a press there
+        // reaches the arch (a drag of it, or a cross on the cell under that point), and a drop
+        // there is a drop on it, so every cell it covers stays in reach.
+        image->SetKeyboardSkipped();
         image->hide();
         connect(image, &IndexedLabel::MouseDown, this,
                 [this](int index, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
@@ -101,6 +116,7 @@ Sirelo::Sirelo(Services& services)
         PlaceInTwips(*arrow, kArrowPlaces[Slot(d)].x(), kArrowPlaces[Slot(d)].y(), kArrowSide,
                      kArrowSide);
         arrow->SetPicture(arrowPictures_[Slot(d)]);
+        arrow->setAccessibleName(QStringLiteral("Flecha ") + kSpokenDirections[d]);
         connect(arrow, &IndexedLabel::DragOver, this, &Sirelo::Image3_DragOver);
         connect(arrow, &IndexedLabel::DragDrop, this, [this](int, QPoint) { EndDrag(); });
         connect(arrow, &IndexedLabel::DragEnded, this, [this] { EndDrag(); });
@@ -112,6 +128,7 @@ Sirelo::Sirelo(Services& services)
     PlaceInTwips(*label2_, 1350, 3150, 255, 255);
     label2_->setAlignment(Qt::AlignCenter);
     label2_->setText(QStringLiteral("6"));
+    label2_->setAccessibleName(QStringLiteral("Rayos que quedan"));
     connect(label2_, &IndexedLabel::DragDrop, this, [this](int, QPoint) { EndDrag(); });
 
     shape1_ = new Shape(&client, Shape::Kind::Rectangle);
@@ -169,6 +186,11 @@ void Sirelo::Form_Load() {
             label->setContentsMargins(Label1(0).contentsMargins());
             label1_[Slot(i)] = label;
         }
+        const QString name = QStringLiteral("Fila %1, columna %2")
+                                 .arg(i / Board::kSide + 1)
+                                 .arg(i % Board::kSide + 1);
+        Image1(i).setAccessibleName(name);
+        Label1(i).setAccessibleName(name);
         Image1(i).raise();
         Image1(i).show();
         Label1(i).raise();
@@ -292,7 +314,9 @@ void Sirelo::EndDrag() {
 
 void Sirelo::MovePieceTo(int cell) {
     if (board_->MovePiece(draggedPiece_, cell)) PlacePiece(draggedPiece_);
-    ShowRayLabels();
+    // Every cell, not the ray labels alone: what a screen reader hears of a cell says whether an
+    // arch lies on it.
+    for (int each = 0; each < Board::kCellCount; ++each) ShowCell(each);
 }
 
 void Sirelo::FireRayFrom(int cell) {
@@ -327,6 +351,13 @@ void Sirelo::ShowCell(int cell) {
     } else {
         label.clear();
     }
+    // What only colours and outlines tell: a count's agreement, a hidden piece's face, an arch.
+    QStringList spoken;
+    if (state.state == Board::State::RayStart)
+        spoken << (state.agrees ? QStringLiteral("coincide") : QStringLiteral("no coincide"));
+    if (state.state == Board::State::Uncovered) spoken << QStringLiteral("pieza escondida");
+    if (board_->IsOccupied(cell)) spoken << QStringLiteral("tu pieza");
+    Image1(cell).SetSpokenState(spoken.join(QStringLiteral(", ")));
 }
 
 void Sirelo::ShowRayLabels() {

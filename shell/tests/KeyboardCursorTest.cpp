@@ -255,6 +255,31 @@ TEST_F(KeyboardCursorTest, AMousePressCallsOffAKeyboardDragAndClosingDuringOneIs
     EXPECT_TRUE(board.isNull());
 }
 
+TEST_F(KeyboardCursorTest, AKeyActsWhereTheCursorStoodWhenANewControlCoversItsOwn) {
+    ASSERT_TRUE(WalkTo(*board, *board->cells[1]));
+    auto* cover = new IndexedLabel(&board->Client(), 41);
+    cover->setGeometry(board->cells[1]->geometry());
+    cover->show();
+    QSignalSpy downs(cover, &IndexedLabel::MouseDown);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(downs.count(), 1) << "the key is not lost on showing the cursor again";
+    EXPECT_EQ(Keys().Target(), cover);
+}
+
+TEST_F(KeyboardCursorTest, APieceTheCursorPassesByIsPickedUpWhereItLiesOverTheBoard) {
+    // A piece over several cells lets the cursor stand on each of them, and a press there takes
+    // the piece, as the pointer's would.
+    auto* arch = new IndexedLabel(&board->Client(), 9);
+    arch->setGeometry(board->cells[6]->geometry().united(board->cells[7]->geometry()));
+    arch->SetKeyboardSkipped();
+    arch->SetDragIcon(TestPictures().Face(1));
+    arch->show();
+    ASSERT_TRUE(WalkTo(*board, *board->cells[7]));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Keys().Carried(), arch);
+    EXPECT_TRUE(board->downs.empty());
+}
+
 TEST_F(KeyboardCursorTest, TabLeavesTheBoardForTheLevelAndComesBackToTheCursor) {
     ASSERT_TRUE(WalkTo(*board, *board->cells[4 - 1]));
     Press(Qt::Key_Tab);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCursor>
 #include <QDrag>
 #include <QPointer>
@@ -15,6 +16,7 @@
 
 #include "DovaWindow.h"
 #include "IndexedLabel.h"
+#include "Keyboard.h"
 #include "ManualPicture.h"
 #include "OptionButtons.h"
 #include "RandomInputDriver.h"
@@ -114,6 +116,30 @@ protected:
     // A drop on a cell arrives at its picture when the cell is occupied, else at its clue label.
     void DragToCell(int piece, int cell) {
         Drag(piece, Model().IsOccupied(cell) ? window->Image1(cell) : window->Label1(cell));
+    }
+
+    // The control the keyboard cursor stands on for a cell: its clue label, or its picture where
+    // the label is hidden.
+    IndexedLabel& CellControl(int cell) const {
+        return Model().IsOccupied(cell) ? window->Image1(cell) : window->Label1(cell);
+    }
+    // A drag with keys alone: the cursor walks onto `source`, picks it up, carries it onto
+    // `target` and ends it there with `end` (Space drops, Escape calls it off).
+    void KeyDrag(const IndexedLabel& source, const IndexedLabel& target,
+                 Qt::Key end = Qt::Key_Space) {
+        ASSERT_TRUE(KeyOn(*window, source));
+        ASSERT_EQ(window->Keys().Carried(), &source);
+        ASSERT_TRUE(WalkTo(*window, target));
+        Key(*window, end);
+    }
+    // What a screen reader hears of the control under the keyboard cursor: name, description.
+    using Words = std::pair<std::string, std::string>;
+    Words Heard() const {
+        QAccessibleInterface* focus =
+            QAccessible::queryAccessibleInterface(window.data())->focusChild();
+        if (focus == nullptr) return {};
+        return {focus->text(QAccessible::Name).toStdString(),
+                focus->text(QAccessible::Description).toStdString()};
     }
 
     bool Hand(const QWidget& widget) const {
@@ -542,6 +568,119 @@ TEST_F(DovaWindowTest, RandomInputWithDropsKeepsTheBoardInStepWithTheModel) {
     }
     EXPECT_GT(games, 5);
     EXPECT_GT(placements, 20);
+}
+
+TEST_F(DovaWindowTest, KeysAloneProbeCrossAndPlaceEveryPieceToAWin) {
+    ASSERT_TRUE(KeyOn(*window, window->Label1(12), Qt::Key_Return));
+    EXPECT_EQ(window->Label1(12).text(), "4");
+    EXPECT_EQ(window->Label2().text(), "4");
+    ASSERT_TRUE(KeyOn(*window, window->Label1(13), Qt::Key_X));
+    EXPECT_TRUE(Model().IsCrossed(13));
+    EXPECT_EQ(Model().ClueOf(13), Board::kNone) << "the other button crosses, it does not probe";
+    for (const int piece : {kRook, kKing, kBishop, kQueen, kKnight}) {
+        KeyDrag(window->Image2(piece), CellControl(kCells[piece]));
+        EXPECT_TRUE(Model().IsPiecePlaced(piece)) << piece;
+        EXPECT_EQ(window->DraggedPiece(), Dova::kNoPiece);
+        EXPECT_EQ(window->Keys().Carried(), nullptr);
+    }
+    ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+    EXPECT_EQ(services.dialogs.Calls()[0],
+              (DialogCall{false, "Lo lograste!!", kAppTitle, MessageIcon::Information}));
+    EXPECT_EQ(ShownAsModel(), "");
+}
+
+TEST_F(DovaWindowTest, AWrongPiecePlacedWithKeysLosesAndThenKeysChangeNothing) {
+    KeyDrag(window->Image2(kQueen), CellControl(7));
+    ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+    EXPECT_EQ(services.dialogs.Calls()[0].text, "Fallaste!!");
+    EXPECT_EQ(window->Shape2().geometry(), window->Image1(7).geometry());
+    EXPECT_TRUE(window->Shape2().isVisible());
+    const std::string ended = Model().ToText();
+    ASSERT_TRUE(KeyOn(*window, window->Label1(12), Qt::Key_Space));
+    ASSERT_TRUE(KeyOn(*window, window->Label1(12), Qt::Key_X));
+    ASSERT_TRUE(KeyOn(*window, window->Image2(kKing), Qt::Key_Space));
+    EXPECT_EQ(window->Keys().Carried(), nullptr) << "no piece is picked up after the end";
+    ASSERT_TRUE(WalkTo(*window, CellControl(0)));
+    Key(*window, Qt::Key_Space);
+    EXPECT_EQ(Model().ToText(), ended);
+    EXPECT_EQ(services.dialogs.Calls().size(), 1u);
+    EXPECT_EQ(ShownAsModel(), "");
+}
+
+TEST_F(DovaWindowTest, KeyboardDragsThatPlaceNothingLeaveThePieceInTheTray) {
+    struct Case {
+        const char* name;
+        std::function<IndexedLabel&()> target;
+        Qt::Key end;
+    };
+    const Case cases[] = {
+        {"onto another tray piece", [this]() -> IndexedLabel& { return window->Image2(kRook); },
+         Qt::Key_Space},
+        {"onto the counter", [this]() -> IndexedLabel& { return window->Label2(); }, Qt::Key_Space},
+        {"onto an empty cell", [this]() -> IndexedLabel& { return window->Label1(12); },
+         Qt::Key_Return},
+        {"called off over its own cell", [this]() -> IndexedLabel& { return CellControl(24); },
+         Qt::Key_Escape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(KeyOn(*window, window->Image2(kQueen)));
+        EXPECT_EQ(window->DraggedPiece(), kQueen) << "the piece picked up hears the drag first";
+        // Carried over the other tray pieces and the cells, it stays the piece dragged.
+        ASSERT_TRUE(WalkTo(*window, window->Image2(kKnight)));
+        ASSERT_TRUE(WalkTo(*window, c.target()));
+        EXPECT_EQ(window->DraggedPiece(), kQueen);
+        Key(*window, c.end);
+        EXPECT_EQ(window->Keys().Carried(), nullptr);
+        EXPECT_EQ(window->DraggedPiece(), Dova::kNoPiece);
+        EXPECT_FALSE(Model().IsPiecePlaced(kQueen));
+        EXPECT_TRUE(Draggable(kQueen));
+        EXPECT_EQ(ShownAsModel(), "");
+    }
+    // The next drag places its own piece.
+    KeyDrag(window->Image2(kBishop), CellControl(20));
+    EXPECT_TRUE(window->Image1(20).Shows(Art().Face(kBishop)));
+    EXPECT_FALSE(Model().IsPiecePlaced(kQueen));
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+}
+
+TEST_F(DovaWindowTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) {
+    struct Step {
+        const char* doing;
+        std::function<void()> keys;
+        const char* name;
+        const char* description;
+    };
+    const Step steps[] = {
+        {"on an empty cell", [this] { ASSERT_TRUE(WalkTo(*window, window->Label1(12))); },
+         "Fila 3, columna 3", "vacía"},
+        {"probed", [this] { Key(*window, Qt::Key_Space); }, "Fila 3, columna 3", "4, vacía"},
+        {"crossed", [this] { Key(*window, Qt::Key_X); }, "Fila 3, columna 3", "4, cruz roja"},
+        {"on an occupied cell", [this] { ASSERT_TRUE(WalkTo(*window, CellControl(7))); },
+         "Fila 2, columna 3", "cara blanca, ocupada"},
+        {"on a tray piece", [this] { ASSERT_TRUE(WalkTo(*window, window->Image2(kKnight))); },
+         "Caballo", "caballo azul"},
+        {"picked up", [this] { Key(*window, Qt::Key_Space); }, "Caballo",
+         "llevando Caballo, caballo azul"},
+        {"carried onto its cell", [this] { ASSERT_TRUE(WalkTo(*window, CellControl(7))); },
+         "Fila 2, columna 3", "llevando Caballo, cara blanca, ocupada"},
+        {"placed", [this] { Key(*window, Qt::Key_Space); }, "Fila 2, columna 3",
+         "cara azul, caballo"},
+        {"on the counter", [this] { ASSERT_TRUE(WalkTo(*window, window->Label2())); },
+         "Sondeos que quedan", "4"},
+        {"the king on the rook's cell", [this] { KeyDrag(window->Image2(kKing), CellControl(4)); },
+         "Fila 1, columna 5", "cara naranja, torre, pieza equivocada"},
+        {"the knight's cell after the end",
+         [this] { ASSERT_TRUE(WalkTo(*window, CellControl(7))); }, "Fila 2, columna 3",
+         "cara azul, caballo"},
+        {"the king's cell after the end", [this] { ASSERT_TRUE(WalkTo(*window, CellControl(0))); },
+         "Fila 1, columna 1", "cara verde, rey"},
+    };
+    for (const Step& step : steps) {
+        step.keys();
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(Heard(), Words(step.name, step.description)) << step.doing;
+    }
 }
 
 // The manual's picture: three probes shown, two cells crossed and the knight found, on pieces

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "IndexedLabel.h"
+#include "Keyboard.h"
 #include "ManualPicture.h"
 #include "OptionButtons.h"
 #include "RandomInputDriver.h"
@@ -107,6 +109,30 @@ public:
     void MovePiece(int piece, int cell) {
         StartPieceDrag(piece);
         DropOnCell(cell);
+    }
+
+    // A drag with keys alone: the cursor walks onto `from`, picks up what lies there (an arrow,
+    // or the arch over a cell), carries it onto `to` and ends it there with `end` (Space drops,
+    // Escape calls it off).
+    void KeyDrag(const IndexedLabel& from, const IndexedLabel& to, Qt::Key end = Qt::Key_Space) {
+        ASSERT_TRUE(KeyOn(*window, from));
+        ASSERT_NE(window->Keys().Carried(), nullptr);
+        ASSERT_TRUE(WalkTo(*window, to));
+        Key(*window, end);
+    }
+    // Tab until `control` has the keyboard focus.
+    bool TabTo(const QWidget& control) {
+        for (int i = 0; i < 10 && window->focusWidget() != &control; ++i) Key(*window, Qt::Key_Tab);
+        return window->focusWidget() == &control;
+    }
+    // What a screen reader hears of the control under the keyboard cursor: name, description.
+    using Words = std::pair<std::string, std::string>;
+    Words Heard() const {
+        QAccessibleInterface* focus =
+            QAccessible::queryAccessibleInterface(window.data())->focusChild();
+        if (focus == nullptr) return {};
+        return {focus->text(QAccessible::Name).toStdString(),
+                focus->text(QAccessible::Description).toStdString()};
     }
 
     QColor TextColour(const IndexedLabel& label) const {
@@ -581,6 +607,199 @@ TEST_F(SireloWindowTest, ManualPictureOfAGameUnderWay) {
     EXPECT_TRUE(NothingDragged());
     EXPECT_TRUE(ShownAsModel());
     EXPECT_TRUE(SaveManualPicture(*window, "sirelo"));
+}
+
+TEST_F(SireloWindowTest, KeysAloneFireMoveCrossAndCheckToAWinOrAMiss) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> moves;  // piece, new centre
+        const char* result;
+    };
+    // Each arch is picked up by a cell of it off its centre; the last move drops arch 0 on
+    // itself, which re-centres it.
+    const Case cases[] = {
+        {"on the hidden pieces", {{2, 82}, {1, 48}, {0, 44}}, "Lo lograste!!"},
+        {"one cell off", {{2, 82}, {1, 48}, {0, 45}}, "Fallaste!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptPuzzles({44, 48, 82});
+        Open();
+        KeyDrag(window->Image3(4), window->Label1(13));
+        EXPECT_TRUE(window->Image1(13).Shows(window->ArrowPicture(4)));
+        EXPECT_EQ(window->Label1(13).text(), "4");
+        EXPECT_EQ(window->Label2().text(), "4");
+        ASSERT_TRUE(KeyOn(*window, window->Label1(60), Qt::Key_X));
+        EXPECT_EQ(window->Model().CellState(60).state, Board::State::Crossed);
+        for (const auto& [piece, centre] : c.moves) {
+            KeyDrag(window->Label1(window->Model().CentreOf(piece) + 1), window->Label1(centre));
+            EXPECT_EQ(window->Model().CentreOf(piece), centre) << "piece " << piece;
+            EXPECT_TRUE(NothingDragged());
+        }
+        ASSERT_TRUE(TabTo(window->Command1()));
+        Key(*window, Qt::Key_Space);
+        ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+        EXPECT_EQ(services.dialogs.Calls()[0].text, c.result);
+        EXPECT_FALSE(window->Model().IsActive());
+        EXPECT_TRUE(ShownAsModel());
+
+        // After the end only crosses under the arches are taken.
+        ASSERT_TRUE(TabTo(window->Keys()));
+        const std::string ended = window->Model().ToText();
+        for (IndexedLabel* control : {&window->Label1(61), &window->Image3(2), &window->Label1(45)})
+            ASSERT_TRUE(KeyOn(*window, *control, Qt::Key_Space));
+        EXPECT_EQ(window->Keys().Carried(), nullptr);
+        ASSERT_TRUE(KeyOn(*window, window->Label1(61), Qt::Key_X));
+        EXPECT_EQ(window->Model().ToText(), ended);
+        ASSERT_TRUE(KeyOn(*window, window->Label1(45), Qt::Key_X));
+        EXPECT_EQ(window->Model().CellState(45).state, Board::State::Crossed);
+        EXPECT_TRUE(ShownAsModel());
+        services.dialogs.Clear();
+        CloseWindow(window);
+    }
+}
+
+TEST_F(SireloWindowTest, TheOrangeFrameRingsAnArrowCarriedWithKeysUntilItsDragEnds) {
+    struct Case {
+        const char* name;
+        std::function<IndexedLabel&(SireloWindowTest&)> target;
+        Qt::Key end;
+        int firedFrom;  // -1: no ray
+    };
+    const Case cases[] = {
+        {"onto a bare cell",
+         [](SireloWindowTest& t) -> IndexedLabel& { return t.window->Label1(13); }, Qt::Key_Space,
+         13},
+        // The drop reaches the arch lying there, which fires from the cell under the point.
+        {"onto a cell under an arch",
+         [](SireloWindowTest& t) -> IndexedLabel& { return t.window->Label1(33); }, Qt::Key_Return,
+         33},
+        {"onto another arrow",
+         [](SireloWindowTest& t) -> IndexedLabel& { return t.window->Image3(2); }, Qt::Key_Space,
+         -1},
+        {"onto the counter",
+         [](SireloWindowTest& t) -> IndexedLabel& { return t.window->Label2(); }, Qt::Key_Space,
+         -1},
+        {"called off over a cell",
+         [](SireloWindowTest& t) -> IndexedLabel& { return t.window->Label1(13); }, Qt::Key_Escape,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptPuzzles({44, 48, 82});
+        Open();
+        ASSERT_TRUE(KeyOn(*window, window->Image3(4)));
+        EXPECT_EQ(window->Keys().Carried(), &window->Image3(4));
+        EXPECT_EQ(window->DraggedArrow(), 4);
+        EXPECT_TRUE(window->Shape1().isVisible());
+        EXPECT_EQ(GeometryInTwips(window->Shape1()), QRect(1350 - 45, 3420 - 45, 345, 345));
+        // Carried over another arrow and up the board, it stays the arrow dragged.
+        ASSERT_TRUE(WalkTo(*window, window->Image3(5)));
+        ASSERT_TRUE(WalkTo(*window, c.target(*this)));
+        EXPECT_EQ(window->DraggedArrow(), 4);
+        EXPECT_EQ(window->DraggedPiece(), kNone);
+        EXPECT_TRUE(window->Shape1().isVisible());
+        EXPECT_EQ(GeometryInTwips(window->Shape1()), QRect(1350 - 45, 3420 - 45, 345, 345));
+        Key(*window, c.end);
+        EXPECT_EQ(window->Keys().Carried(), nullptr);
+        EXPECT_TRUE(NothingDragged());
+        if (c.firedFrom >= 0) {
+            EXPECT_TRUE(window->Image1(c.firedFrom).Shows(window->ArrowPicture(4)));
+            EXPECT_EQ(window->Label1(c.firedFrom).text(), "4");
+            EXPECT_EQ(window->Model().RaysLeft(), 4);
+        } else {
+            EXPECT_EQ(window->Model().RaysLeft(), 5);
+        }
+        EXPECT_TRUE(ShownAsModel());
+        CloseWindow(window);
+    }
+}
+
+TEST_F(SireloWindowTest, KeysReachEveryCellUnderAnArchAndMoveItAsTheMouseDoes) {
+    ScriptPuzzles({44, 48, 82});
+    // Arch 2 lies on centre 74; cell 85 is its bottom right corner, away from its centre.
+    struct Case {
+        const char* name;
+        int to;  // the cell the arch is carried to; -1: the counter
+        Qt::Key end;
+        int centre;  // where the arch lies afterwards
+    };
+    const Case cases[] = {
+        {"onto a bare cell", 82, Qt::Key_Space, 82},
+        {"onto a cell of its own: re-centred there", 84, Qt::Key_Space, 84},
+        {"onto another arch", 53, Qt::Key_Space, 74},
+        {"onto the counter", -1, Qt::Key_Space, 74},
+        {"called off over a bare cell", 82, Qt::Key_Escape, 74},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ASSERT_TRUE(KeyOn(*window, window->Label1(85)));
+        EXPECT_EQ(window->Keys().Carried(), &window->Image2(2));
+        EXPECT_EQ(window->DraggedPiece(), 2);
+        EXPECT_TRUE(window->Shape1().isHidden());
+        ASSERT_TRUE(WalkTo(*window, c.to < 0 ? window->Label2() : window->Label1(c.to)));
+        Key(*window, c.end);
+        EXPECT_EQ(window->Model().CentreOf(2), c.centre);
+        EXPECT_TRUE(NothingDragged());
+        EXPECT_TRUE(ShownAsModel());
+        CloseWindow(window);
+    }
+    // The other button on a cell under an arch crosses that very cell.
+    Open();
+    ASSERT_TRUE(KeyOn(*window, window->Label1(85), Qt::Key_X));
+    EXPECT_EQ(window->Model().CellState(85).state, Board::State::Crossed);
+    EXPECT_EQ(window->Model().CellState(74).state, Board::State::Plain);
+    EXPECT_TRUE(ShownAsModel());
+}
+
+TEST_F(SireloWindowTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) {
+    ScriptPuzzles({44, 48, 82});
+    Open();
+    struct Step {
+        const char* doing;
+        std::function<void()> keys;
+        const char* name;
+        const char* description;
+    };
+    // Arch 0 lies on centre 34, arch 2 on 74; a ray down from 33 meets four hidden cells and
+    // five of the player's.
+    const Step steps[] = {
+        {"on a bare cell", [this] { ASSERT_TRUE(WalkTo(*window, window->Label1(13))); },
+         "Fila 2, columna 4", "vacía"},
+        {"crossed", [this] { Key(*window, Qt::Key_X); }, "Fila 2, columna 4", "cruz roja"},
+        {"on a cell under an arch", [this] { ASSERT_TRUE(WalkTo(*window, window->Label1(33))); },
+         "Fila 4, columna 4", "vacía, tu pieza"},
+        {"on an arrow", [this] { ASSERT_TRUE(WalkTo(*window, window->Image3(4))); },
+         "Flecha hacia abajo", "flecha hacia abajo"},
+        {"picked up and carried",
+         [this] {
+             Key(*window, Qt::Key_Space);
+             ASSERT_TRUE(WalkTo(*window, window->Label1(33)));
+         },
+         "Fila 4, columna 4", "llevando Flecha hacia abajo, vacía, tu pieza"},
+        {"the ray fired", [this] { Key(*window, Qt::Key_Space); }, "Fila 4, columna 4",
+         "4, flecha hacia abajo, no coincide, tu pieza"},
+        {"on the counter", [this] { ASSERT_TRUE(WalkTo(*window, window->Label2())); },
+         "Rayos que quedan", "4"},
+        {"arch 2 moved off a cell", [this] { KeyDrag(window->Label1(85), window->Label1(82)); },
+         "Fila 9, columna 3", "vacía, tu pieza"},
+        {"the cell it left", [this] { ASSERT_TRUE(WalkTo(*window, window->Label1(85))); },
+         "Fila 9, columna 6", "vacía"},
+        {"a hidden piece's cell after the check",
+         [this] {
+             ASSERT_TRUE(TabTo(window->Command1()));
+             Key(*window, Qt::Key_Space);
+             ASSERT_TRUE(TabTo(window->Keys()));
+             ASSERT_TRUE(WalkTo(*window, window->Label1(59)));
+         },
+         "Fila 6, columna 10", "cara azul, pieza escondida"},
+    };
+    for (const Step& step : steps) {
+        step.keys();
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(Heard(), Words(step.name, step.description)) << step.doing;
+    }
 }
 
 class SireloRandomInputTest : public SireloWindowTest {
