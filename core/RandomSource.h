@@ -2,7 +2,6 @@
 // can hand them a clock-seeded generator and a test a fixed seed or a scripted sequence.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -15,9 +14,10 @@ public:
     // A uniform double in [0, 1).
     virtual double Next() = 0;
 
-    // floor(U x n) for n >= 1: the one way every random choice is drawn.
+    // floor(U x n) for n >= 1: the one way every random choice is drawn. U x n is never negative,
+    // so truncating it is flooring it, at a fraction of what std::floor costs on every draw.
     int Below(int n) {
-        const int drawn = static_cast<int>(std::floor(Next() * n));
+        const int drawn = static_cast<int>(Next() * n);
         return drawn < n ? drawn : n - 1;  // guards against U x n rounding up to n
     }
 };

@@ -12,6 +12,12 @@ constexpr std::size_t At(int cell) { return static_cast<std::size_t>(cell); }
 
 }  // namespace
 
+const ArdixBoard::Blocked ArdixBoard::kEmptySeaBlocked = [] {
+    Blocked blocked{};
+    for (int cell = 0; cell < kBlockedCount; ++cell) blocked[At(cell)] = !IsSeaCell(cell);
+    return blocked;
+}();
+
 ArdixBoard::ArdixBoard(RandomSource& random) : random_(random) {
     solution_.fill(kWater);
     ClearViews();
@@ -21,11 +27,7 @@ void ArdixBoard::ClearViews() { views_.fill(View::Covered); }
 
 bool ArdixBoard::PlaceFleet() {
     solution_.fill(kWater);
-    ClearViews();
-    blocked_.fill(false);
-    for (int cell = 0; cell < kCellCount; ++cell)
-        if (!IsSeaCell(cell)) blocked_[At(cell)] = true;
-
+    blocked_ = kEmptySeaBlocked;
     for (const int type : kFleet) {
         const int length = LengthOf(type);
         for (int attempts = 1;; ++attempts) {
@@ -33,12 +35,12 @@ bool ArdixBoard::PlaceFleet() {
             // Two draws an attempt, start cell first, even when the start already rules it out.
             const int start = random_.Below(kCellCount);
             const bool horizontal = random_.Below(2) + 1 == 1;
-            if (horizontal ? start % kSide > kSide - length : start > 142 - kSide * length)
-                continue;
             const int step = horizontal ? 1 : kSide;
-            bool free = true;
-            for (int i = 0; i < length && free; ++i) free = !blocked_[At(start + i * step)];
-            if (!free) continue;
+            // A start too close to the right or bottom edge puts a cell on the frame, so this one
+            // test also keeps the ship inside the sea.
+            bool taken = false;
+            for (int i = 0; i < length; ++i) taken |= blocked_[At(start + i * step)];
+            if (taken) continue;
 
             for (int i = 0; i < length; ++i)
                 solution_[At(start + i * step)] = static_cast<std::int16_t>(type);
@@ -56,11 +58,11 @@ void ArdixBoard::ComputeCounts() {
     rowCounts_.fill(0);
     columnCounts_.fill(0);
     for (int row = 0; row < kSeaSide; ++row)
-        for (int column = 0; column < kSeaSide; ++column)
-            if (solution_[At(SeaCell(row, column))] != kWater) {
-                ++rowCounts_[At(row)];
-                ++columnCounts_[At(column)];
-            }
+        for (int column = 0; column < kSeaSide; ++column) {
+            const int ship = solution_[At(SeaCell(row, column))] != kWater ? 1 : 0;
+            rowCounts_[At(row)] += ship;
+            columnCounts_[At(column)] += ship;
+        }
 }
 
 ArdixBoard::Hints ArdixBoard::NewPuzzle() {
@@ -78,11 +80,13 @@ ArdixBoard::Hints ArdixBoard::NewPuzzle() {
         ++restarts_;
     }
 
+    // The views are cleared once the sea is kept, not at every restart. A drawn cell of the
+    // hint's type is always still covered, since the hints shown so far are of other types.
+    ClearViews();
     Hints hints{};
     for (int type = 0; type < kTypeCount; ++type) {
         int cell = random_.Below(kCellCount);
-        while (solution_[At(cell)] != type || views_[At(cell)] != View::Covered)
-            cell = random_.Below(kCellCount);
+        while (solution_[At(cell)] != type) cell = random_.Below(kCellCount);
         views_[At(cell)] = View::ShipShown;
         hints[At(type)] = static_cast<std::int16_t>(cell);
     }

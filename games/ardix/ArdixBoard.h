@@ -111,7 +111,16 @@ private:
     RandomSource& random_;
     std::array<std::int16_t, kCellCount> solution_{};
     std::array<View, kCellCount> views_{};
-    std::array<bool, kCellCount> blocked_{};
+    // The cells no ship may take: the frame, the ships placed and their margins. A ship that would
+    // run off the right or the bottom edge always covers a frame cell of the last column or row,
+    // so the frame alone turns it away; the tail past the grid's end, as long as the longest ship
+    // (kTypeCount cells) going down from the last row, only keeps its cells inside the array.
+    static constexpr int kBlockedCount = kCellCount + (kTypeCount - 1) * kSide;
+    using Blocked = std::array<bool, kBlockedCount>;
+    // Before the first ship: everything but the sea.
+    static const Blocked kEmptySeaBlocked;
+
+    Blocked blocked_{};
     std::array<int, kSeaSide> rowCounts_{};
     std::array<int, kSeaSide> columnCounts_{};
     bool active_ = false;

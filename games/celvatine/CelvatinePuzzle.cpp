@@ -15,48 +15,58 @@ constexpr std::array<GridStep, 4> kDirections = {kUp, kRight, kDown, kLeft};
 
 CelvatinePuzzle::CelvatinePuzzle(RandomSource& random) : random_(random) {}
 
-int CelvatinePuzzle::RowsOf(int difficulty) { return difficulty >= 1 ? 16 : 8; }
-
-int CelvatinePuzzle::BlueCountOf(int difficulty) { return kColumns * RowsOf(difficulty) / 80 * 16; }
-
 void CelvatinePuzzle::NewPuzzle(int difficulty) {
     active_ = false;
     difficulty_ = std::clamp(difficulty, 0, kDifficultyCount - 1);
     grid_ = Grid(kColumns, RowsOf(difficulty_));
     attempts_ = 0;
+    if (difficulty_ == 0)
+        LayOut<RowsOf(0)>();
+    else
+        LayOut<RowsOf(1)>();
+    StartPlay();
+}
+
+template <int Rows>
+void CelvatinePuzzle::LayOut() {
     // No limit on attempts: each is cheap, and a stuck one or one without a zero clue is
     // simply drawn again from scratch.
     for (;;) {
         ++attempts_;
         StartAttempt();
         bool placed = true;
-        for (int k = 0; k < BlueCount() && placed; ++k) placed = PlaceBlueWithGreen();
+        for (int k = 0; k < BlueCount() && placed; ++k) placed = PlaceBlueWithGreen<Rows>();
         if (!placed) continue;
         ComputeClues();
-        if (HasZeroClue()) break;
+        if (HasZeroClue()) return;
     }
-    StartPlay();
 }
 
 void CelvatinePuzzle::StartAttempt() {
     layout_.fill(Layout::Empty);
-    marks_.fill(CellMark::Unmarked);
+    nearGreen_.fill(false);
 }
 
+template <int Rows>
 bool CelvatinePuzzle::PlaceBlueWithGreen() {
+    static constexpr Grid kBoard(kColumns, Rows);
     for (int draws = 1; draws <= kDrawLimit; ++draws) {
         // The last cell is never drawn, so it never becomes blue.
-        const int c = random_.Below(CellCount() - 1);
+        const int c = random_.Below(kBoard.CellCount() - 1);
         if (layout_[Slot(c)] != Layout::Empty) continue;
         layout_[Slot(c)] = Layout::Blue;
         // The first direction tried is the one after the drawn one; each is tried once.
         int direction = random_.Below(4) + 1;
         for (int tried = 0; tried < 4; ++tried) {
             direction = direction % 4 + 1;
-            const int t = Neighbour(grid_, c, kDirections[Slot(direction - 1)]);
-            if (t == Grid::kOffBoard || layout_[Slot(t)] != Layout::Empty || GreenAround(t))
+            const int t = Neighbour(kBoard, c, kDirections[Slot(direction - 1)]);
+            if (t == Grid::kOffBoard || layout_[Slot(t)] != Layout::Empty || nearGreen_[Slot(t)])
                 continue;
             layout_[Slot(t)] = Layout::Green;
+            for (const GridStep step : kAround) {
+                const int around = Neighbour(kBoard, t, step);
+                if (around != Grid::kOffBoard) nearGreen_[Slot(around)] = true;
+            }
             return true;
         }
         layout_[Slot(c)] = Layout::Empty;
@@ -64,22 +74,17 @@ bool CelvatinePuzzle::PlaceBlueWithGreen() {
     return false;
 }
 
-bool CelvatinePuzzle::GreenAround(int cell) const {
-    for (const GridStep step : kAround) {
-        const int around = Neighbour(grid_, cell, step);
-        if (around != Grid::kOffBoard && layout_[Slot(around)] == Layout::Green) return true;
-    }
-    return false;
-}
-
 void CelvatinePuzzle::ComputeClues() {
     rowClues_.fill(0);
     columnClues_.fill(0);
-    for (int cell = 0; cell < CellCount(); ++cell) {
-        if (layout_[Slot(cell)] != Layout::Green) continue;
-        ++rowClues_[Slot(grid_.Row(cell))];
-        ++columnClues_[Slot(grid_.Column(cell))];
-    }
+    // Row by row rather than cell by cell, so that no cell number is divided back into its row
+    // and column on every finished attempt.
+    for (int row = 0; row < Rows(); ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const int green = layout_[Slot(grid_.Cell(row, column))] == Layout::Green ? 1 : 0;
+            rowClues_[Slot(row)] += green;
+            columnClues_[Slot(column)] += green;
+        }
 }
 
 bool CelvatinePuzzle::HasZeroClue() const {

@@ -50,8 +50,10 @@ public:
     // Rows of a difficulty (0 "Sencillo" 8, 1 "Avanzado" 16) and its count of blue cells, which is
     // also the count of green cells to place (16 or 32). A difficulty other than 0 or 1 is taken
     // as the nearest one.
-    static int RowsOf(int difficulty);
-    static int BlueCountOf(int difficulty);
+    static constexpr int RowsOf(int difficulty) { return difficulty >= 1 ? 16 : 8; }
+    static constexpr int BlueCountOf(int difficulty) {
+        return kColumns * RowsOf(difficulty) / 80 * 16;
+    }
 
     // A new hidden layout and its clues; every mark cleared, the game active.
     void NewPuzzle(int difficulty);
@@ -113,9 +115,13 @@ private:
     static std::size_t Slot(int cell) { return static_cast<std::size_t>(cell); }
     bool OnBoard(int cell) const { return grid_.Contains(cell); }
     void StartAttempt();
+    // The generator on a board of `Rows` rows fixed at compile time, so that its cell arithmetic
+    // folds into constants: it runs for every draw, a few hundred of them a puzzle.
+    template <int Rows>
+    void LayOut();
     // One blue cell and the green cell made for it; false when kDrawLimit draws found no place.
+    template <int Rows>
     bool PlaceBlueWithGreen();
-    bool GreenAround(int cell) const;
     void ComputeClues();
     bool HasZeroClue() const;
     void StartPlay();
@@ -125,6 +131,9 @@ private:
     int difficulty_ = 0;
     Grid grid_{kColumns, 8};
     std::array<Layout, kMaxCellCount> layout_{};
+    // The generator's note of the cells that touch a green cell of the layout, even at a corner,
+    // kept as each green is placed so that a candidate is judged by one look instead of eight.
+    std::array<bool, kMaxCellCount> nearGreen_{};
     std::array<CellMark, kMaxCellCount> marks_{};
     std::array<int, kMaxRows> rowClues_{};
     std::array<int, kColumns> columnClues_{};

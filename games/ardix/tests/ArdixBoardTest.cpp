@@ -117,6 +117,26 @@ TEST(ArdixBoard, EveryGeneratedSeaHoldsTheFleetApartWithAnEmptyLineAndFourHints)
     }
 }
 
+// Three puzzles in turn from one seed, the third after a restart: it is only this one when the
+// first two used up exactly their own draws.
+TEST(ArdixBoard, ASeedGivesTheSamePuzzlesInTurn) {
+    ClockRandom random(58);
+    ArdixBoard board(random);
+    std::vector<ArdixBoard::Hints> hints;
+    std::vector<long long> restarts;
+    for (int round = 0; round < 3; ++round) {
+        hints.push_back(board.NewPuzzle());
+        restarts.push_back(board.Restarts());
+    }
+    EXPECT_EQ(hints, (std::vector<ArdixBoard::Hints>{
+                         {18, 57, 118, 85}, {45, 39, 53, 94}, {56, 113, 128, 109}}));
+    EXPECT_EQ(restarts, (std::vector<long long>{0, 0, 1}));
+    EXPECT_EQ(board.ToText(),
+              ".......... 0\n.111...0.. 4\n.....3.0.. 2\n..3....#.. 2\n....3..0.. 2\n"
+              ".......... 0\n..2.1...22 4\n..2.1..... 2\n#...#..2.. 3\n.......#.. 1\n"
+              "1141410611\n");
+}
+
 // The draws of one NewPuzzle, each case a script the generator must use up exactly.
 struct DrawCase {
     const char* name;
@@ -142,10 +162,11 @@ TEST(ArdixBoard, TheGeneratorDrawsStartThenDirectionAndRetriesAsItSays) {
     cases.push_back({"every attempt fits", RowsFleetScript(), 0});
 
     // Off the sea to the right (column 10 is not <= 8 for four cells), too low for four cells
-    // down, over a blocked frame cell, and over the margin of the placed 4-ship.
+    // down, from the grid's last cells to the right and down (past cell 143), over a blocked frame
+    // cell, and over the margin of the placed 4-ship.
     {
         std::vector<double> values;
-        AddAttempts(values, {{10, 1}, {95, 2}, {0, 1}, {13, 1}});
+        AddAttempts(values, {{10, 1}, {95, 2}, {143, 1}, {140, 2}, {143, 2}, {0, 1}, {13, 1}});
         AddAttempts(values, {{26, 1}, {25, 2}});  // the 3-ship tries cells next to the 4-ship
         AddAttempts(values,
                     std::vector<Attempt>(kRowsFleetAttempts.begin() + 1, kRowsFleetAttempts.end()));

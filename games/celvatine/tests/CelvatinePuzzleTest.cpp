@@ -130,6 +130,45 @@ TEST(CelvatineGenerator, LaysAPlayableLayoutWithAZeroClueOnBothBoards) {
     }
 }
 
+// Three puzzles in turn from one seed: the third is only this one when the first two used up
+// exactly their own draws, attempts thrown away included.
+TEST(CelvatineGenerator, ASeedGivesTheSamePuzzlesInTurn) {
+    struct Case {
+        int difficulty;
+        std::uint64_t seed;
+        std::vector<long long> attempts;
+        std::string third;
+    };
+    const Case cases[] = {
+        {0,
+         48,
+         {4, 1, 1},
+         "Bg.g.B.BBg  3\n...B.g.g.B  2\n.........g  1\n.g..gB....  2\n"
+         ".B....g..B  1\nBg.Bg.B..g  3\n...B.BBg..  1\nBg.g.g....  3\n"
+         "0 4 0 2 2 2 1 2 0 3\n"},
+        {1,
+         50,
+         {2, 5, 3},
+         "Bg..g...Bg  3\n..B.B.B...  0\nB.g.g.g...  3\ng...B...Bg  2\n"
+         ".Bg..g.B..  2\n.....B.g.g  2\n.Bg.g.B..B  2\n....B.g..g  2\n"
+         "g.Bg.....B  2\nB..B.B..g.  1\n...g.g..B.  2\ngB...B...g  2\n"
+         ".B.g.g.g.B  3\n.g.BB.BBBg  2\n....g.g...  2\ngBgB......  2\n"
+         "4 2 4 3 4 3 3 2 1 6\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("difficulty " + std::to_string(c.difficulty));
+        ClockRandom random(c.seed);
+        Puzzle puzzle(random);
+        std::vector<long long> attempts;
+        for (int round = 0; round < 3; ++round) {
+            puzzle.NewPuzzle(c.difficulty);
+            attempts.push_back(puzzle.Attempts());
+        }
+        EXPECT_EQ(attempts, c.attempts);
+        EXPECT_EQ(puzzle.ToText(), c.third);
+    }
+}
+
 TEST(CelvatineGenerator, DrawsTheBlueCellThenTheDirectionBeforeTheOneItTriesFirst) {
     // The plain layout's first fifteen pairs, then the pair under test: the last pair of the plain
     // layout (67 with 66) is left out, which leaves columns 8 and 9 and row 7 free.
