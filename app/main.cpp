@@ -15,7 +15,9 @@
 #include "ShellOpener.h"
 
 int main(int argc, char* argv[]) {
+    tesmira::FontConfigurationReader fontConfiguration;
     QApplication app(argc, argv);
+    fontConfiguration.Wait();
     QApplication::setApplicationName(QStringLiteral("Tesmira"));
     QApplication::setQuitOnLastWindowClosed(false);  // the launcher alone ends the program
     tesmira::InstallFontSubstitutions();

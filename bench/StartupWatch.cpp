@@ -1,9 +1,14 @@
 // Times a program's start-up as a player sees it, from the moment it is started to the moment its
 // first window is on screen: mapped on the X server, and then first drawn into. The watcher
 // listens on the root window and asks the server's DAMAGE extension to report the first drawing
-// into each new window, so the program under test needs no hook of its own and a minimal Qt
-// program is timed in exactly the same way beside it. Prints both times in microseconds
-// ("MAPPED PAINTED") and stops the program.
+// into each new window of the program, so the program under test needs no hook of its own and a
+// minimal Qt program is timed in exactly the same way beside it. Prints both times in
+// microseconds ("MAPPED PAINTED") and stops the program.
+//
+// A window manager makes windows of its own (the frames it puts the program's windows in) and
+// draws into them; those are told apart by their X resource ids, which the server hands out in one
+// block per connection: windows from a block that was in use before the program started are not
+// the program's. So the times are the program's own, with or without a window manager.
 //
 //   startup_watch PROGRAM [ARGUMENTS...]      (DISPLAY names the X server to use)
 #include <poll.h>
@@ -19,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -74,10 +81,29 @@ int StartDamage(xcb_connection_t* connection) {
     return extension->first_event;
 }
 
-void WatchDrawing(xcb_connection_t* connection, xcb_window_t window) {
+// Asks for the window's first drawing and for its own map event: once a window manager has taken
+// it into a frame, its mapping is no longer reported on the root window.
+void WatchWindow(xcb_connection_t* connection, xcb_window_t window) {
     DamageCreateRequest request{{}, xcb_generate_id(connection), window, kReportNonEmpty, {}};
     Send(connection, request, kDamageCreate, false);
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
+}
+
+// The resource-id blocks of the clients that have windows on the screen already (the window
+// manager, other programs).
+std::set<std::uint32_t> BlocksInUse(xcb_connection_t* connection, xcb_window_t root,
+                                    std::uint32_t idMask) {
+    std::set<std::uint32_t> blocks;
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (tree == nullptr) return blocks;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        blocks.insert(children[i] & ~idMask);
+    std::free(tree);
+    return blocks;
 }
 
 void Stop(pid_t child) {
@@ -121,6 +147,7 @@ int main(int argc, char* argv[]) {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
+    const std::uint32_t idMask = xcb_get_setup(connection)->resource_id_mask;
 
     // Listen before the program starts, so that nothing can be missed; the round trip makes sure
     // the server has taken the request.
@@ -133,6 +160,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "startup_watch: cannot listen on the root window\n");
         return 2;
     }
+    const std::set<std::uint32_t> othersBlocks = BlocksInUse(connection, root, idMask);
 
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
@@ -147,6 +175,11 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    // The block of the program's ids: that of the first new window from a block not seen before.
+    std::optional<std::uint32_t> programBlock;
+    const auto isProgramWindow = [&](xcb_window_t window) {
+        return programBlock && (window & ~idMask) == *programBlock;
+    };
     xcb_window_t mappedWindow = XCB_NONE;
     Clock::duration mappedAfter{};
     pollfd watched{xcb_get_file_descriptor(connection), POLLIN, 0};
@@ -155,12 +188,19 @@ int main(int argc, char* argv[]) {
             const int type = event->response_type & 0x7f;
             if (type == XCB_CREATE_NOTIFY) {
                 // Watched from its creation on: the program cannot draw into it before it is
-                // mapped, and by then the server has long taken this request.
-                WatchDrawing(connection,
-                             reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+                // mapped, and by then the server has long taken these requests.
+                const xcb_window_t window =
+                    reinterpret_cast<xcb_create_notify_event_t*>(event)->window;
+                if (!programBlock && othersBlocks.count(window & ~idMask) == 0)
+                    programBlock = window & ~idMask;
+                if (isProgramWindow(window)) WatchWindow(connection, window);
             } else if (type == XCB_MAP_NOTIFY && mappedWindow == XCB_NONE) {
-                mappedWindow = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
-                mappedAfter = Clock::now() - start;
+                const xcb_window_t window =
+                    reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                if (isProgramWindow(window)) {
+                    mappedWindow = window;
+                    mappedAfter = Clock::now() - start;
+                }
             } else if (type == damageNotify && mappedWindow != XCB_NONE) {
                 // The drawable follows the event code, the level and the sequence number.
                 const auto* bytes = reinterpret_cast<const std::uint8_t*>(event);

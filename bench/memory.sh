@@ -1,35 +1,34 @@
 #!/usr/bin/env bash
 # Checks that no window keeps memory behind: each window is opened and closed 200 times in a
 # process of its own, and the last 100 cycles must add less than 100 kB of resident memory. Runs
-# on the offscreen platform, and on a private X server too when Xvfb is installed. Prints the
-# figures; exits non-zero when a window fails.
+# on the offscreen platform, and on the X server it is given too (the argument, or DISPLAY), used
+# as it is, with or without a window manager. Prints the figures; exits non-zero when a window
+# fails.
 #
-#   bench/memory.sh [BUILD_FOLDER]      (default: build; needs the target window_memory)
+#   bench/memory.sh [--display DISPLAY] [BUILD_FOLDER]   (default: build; needs target window_memory)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+display=${DISPLAY:-}
+if [[ ${1:-} == --display ]]; then
+    display=${2:?--display needs a display name}
+    shift 2
+fi
 build=${1:-build}
 program=$build/bench/window_memory
 limit_kb=100
 [[ -x $program ]] || { echo "missing $program: build the target window_memory" >&2; exit 2; }
 
 work=$(mktemp -d)
-server=
-cleanup() {
-    [[ -n $server ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 platforms=(offscreen)
-if command -v Xvfb >/dev/null; then
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    server=$!
-    # the number is complete once its line ends
-    for _ in $(seq 100); do (($(wc -l <"$work/display") > 0)) && break; sleep 0.05; done
-    export DISPLAY=:$(cat "$work/display")
-    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
+if [[ -n $display ]]; then
+    export DISPLAY=$display
+    if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+        export XDG_RUNTIME_DIR=$work/runtime
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
+    fi
     platforms+=(xcb)
 fi
 

@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# Start-up of Tesmira against a minimal Qt Widgets program (one empty window), timed alternately
-# in one run on a private X server: from the start of the process to its first window mapped, and
-# to that window first drawn (the About window, for Tesmira). Prints the medians and the ratios.
-# A busy machine makes single runs noisy, hence many alternating samples and medians.
+# Start-up of Tesmira against minimal Qt Widgets programs, timed round by round in one run on the
+# X server it is given: from the start of each process to its first window mapped, and to that
+# window first drawn (the About window, for Tesmira). The floor is the minimal window showing one
+# line of text, since a window that writes anything pays for loading the fonts; the empty window is
+# timed beside it for reference. Every round runs each program once, in an order that rotates from
+# round to round, so that none always runs right after another.
 #
-# A third program, the minimal one showing a line of text, is timed with them for reference: the
-# empty window never loads a font, and the difference is the share of the fonts.
+# Prints, for each program, the median and the quartiles of both times, and the ratio of
+# Tesmira's time to the floor's: the ratio of the medians, and the median and quartiles of the
+# ratios within each round. A busy machine makes single runs noisy, hence the many rounds.
 #
-#   bench/startup.sh [BUILD_FOLDER] [SAMPLES]      (defaults: build, 40)
+#   bench/startup.sh [--display DISPLAY] [BUILD_FOLDER] [ROUNDS]    (defaults: $DISPLAY, build, 40)
 #
-# Needs Xvfb and a build with benchmarks (startup_watch, minimal_window, tesmira).
+# The display is used as it is, with or without a window manager: start one beside a virtual
+# server to time both cases, e.g.
+#   Xvfb :7 -screen 0 1280x800x24 -nolisten tcp &  bench/startup.sh --display :7
+#   DISPLAY=:7 openbox &                           bench/startup.sh --display :7
+# Needs a build with benchmarks (startup_watch, minimal_window, tesmira).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+display=${DISPLAY:-}
+if [[ ${1:-} == --display ]]; then
+    display=${2:?--display needs a display name}
+    shift 2
+fi
+[[ -n $display ]] || { echo "no display: pass --display :N or set DISPLAY" >&2; exit 2; }
 build=${1:-build}
-samples=${2:-40}
+rounds=${2:-40}
 watch=$build/bench/startup_watch
 minimal=$build/bench/minimal_window
 program=$build/tesmira
@@ -23,54 +36,57 @@ for tool in "$watch" "$minimal" "$program"; do
 done
 
 work=$(mktemp -d)
-server=
-cleanup() {
-    [[ -n $server ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-    rm -rf "$work"
+trap 'rm -rf "$work"' EXIT
+export DISPLAY=$display
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+names=(empty text program)
+commands=("$minimal" "$minimal text" "$program")
+run() {  # run program $1 once, its times appended to its file
+    # shellcheck disable=SC2086 # the command holds its argument
+    "$watch" ${commands[$1]} >>"$work/${names[$1]}"
 }
-trap cleanup EXIT
 
-# A private server, on the first free display number.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-# the number is complete once its line ends
-for _ in $(seq 100); do (($(wc -l <"$work/display") > 0)) && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
-unset QT_QPA_PLATFORM
+# One warm-up run each, so that all start from warm file caches.
+for p in 0 1 2; do run "$p"; done
+rm -f "$work/empty" "$work/text" "$work/program"
 
-# One warm-up run each, so that both start from warm file caches.
-"$watch" "$minimal" >/dev/null
-"$watch" "$minimal" text >/dev/null
-"$watch" "$program" >/dev/null
-
-# Alternate the order in every round, so that none always runs right after another.
-for ((i = 0; i < samples; ++i)); do
-    if ((i % 2 == 0)); then
-        "$watch" "$minimal" >>"$work/minimal"
-        "$watch" "$program" >>"$work/program"
-        "$watch" "$minimal" text >>"$work/text"
-    else
-        "$watch" "$minimal" text >>"$work/text"
-        "$watch" "$program" >>"$work/program"
-        "$watch" "$minimal" >>"$work/minimal"
-    fi
+for ((i = 0; i < rounds; ++i)); do
+    for step in 0 1 2; do run $(((i + step) % 3)); done
 done
 
-median() {  # median of column $2 of file $1, in milliseconds
-    cut -d' ' -f"$2" "$1" | sort -n | awk '{v[NR] = $1} END {
-        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'
+# Median and quartiles of column $2 of file $1, divided by $3 (default 1000: microseconds to
+# milliseconds), with $4 decimals (default 1): "median p25 p75".
+stats() {
+    cut -d' ' -f"$2" "$1" | sort -g | awk -v d="${3:-1000}" -v f="%.${4:-1}f" '
+        function at(q,  pos, low) { pos = 1 + (NR - 1) * q; low = int(pos)
+            return (v[low] + (pos - low) * (v[low + 1 < NR ? low + 1 : NR] - v[low])) / d }
+        {v[NR] = $1} END { printf f " " f " " f "\n", at(0.5), at(0.25), at(0.75) }'
+}
+row() {  # label, file
+    read -r m1 a1 b1 < <(stats "$2" 1)
+    read -r m2 a2 b2 < <(stats "$2" 2)
+    printf '%-26s %7s (%5s-%-5s) %7s (%5s-%-5s)\n' "$1" "$m1" "$a1" "$b1" "$m2" "$a2" "$b2"
 }
 
-echo "samples: $samples of each, alternating; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-22s %10s %10s\n' "" "mapped ms" "drawn ms"
-printf '%-22s %10s %10s\n' "minimal Qt window" "$(median "$work/minimal" 1)" "$(median "$work/minimal" 2)"
-printf '%-22s %10s %10s\n' "Tesmira About window" "$(median "$work/program" 1)" "$(median "$work/program" 2)"
-awk -v m1="$(median "$work/minimal" 1)" -v m2="$(median "$work/minimal" 2)" \
-    -v p1="$(median "$work/program" 1)" -v p2="$(median "$work/program" 2)" \
-    'BEGIN { printf "%-22s %10.2f %10.2f\n", "ratio", p1 / m1, p2 / m2 }'
-printf '%-22s %10s %10s\n' "minimal, with text" "$(median "$work/text" 1)" "$(median "$work/text" 2)"
-awk -v m1="$(median "$work/text" 1)" -v m2="$(median "$work/text" 2)" \
-    -v p1="$(median "$work/program" 1)" -v p2="$(median "$work/program" 2)" \
-    'BEGIN { printf "%-22s %10.2f %10.2f\n", "ratio to that", p1 / m1, p2 / m2 }'
+echo "display $DISPLAY; $rounds rounds, each program once per round in rotating order"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-26s %21s %21s\n' "" "mapped ms (quartiles)" "drawn ms (quartiles)"
+row "minimal window, empty" "$work/empty"
+row "minimal window, one line" "$work/text"
+row "Tesmira, About window" "$work/program"
+read -r tm1 _ _ < <(stats "$work/text" 1)
+read -r tm2 _ _ < <(stats "$work/text" 2)
+read -r pm1 _ _ < <(stats "$work/program" 1)
+read -r pm2 _ _ < <(stats "$work/program" 2)
+awk -v t1="$tm1" -v t2="$tm2" -v p1="$pm1" -v p2="$pm2" \
+    'BEGIN { printf "%-26s %7.2f %13s %7.2f\n", "Tesmira / one line", p1 / t1, "", p2 / t2 }'
+# The same ratio taken within each round.
+paste -d' ' "$work/program" "$work/text" | awk '{ print $1 / $3, $2 / $4 }' >"$work/ratio"
+read -r m1 a1 b1 < <(stats "$work/ratio" 1 1 2)
+read -r m2 a2 b2 < <(stats "$work/ratio" 2 1 2)
+printf '%-26s %7s (%5s-%-5s) %7s (%5s-%-5s)\n' "  within each round" "$m1" "$a1" "$b1" "$m2" "$a2" "$b2"

@@ -43,8 +43,6 @@ set(TESMIRA_APP_ID org.example.Tesmira)
 set(TESMIRA_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
 # The launcher's icon as PNGs for the menus that want fixed sizes.
-add_executable(tesmira_render_icon ${TESMIRA_PACKAGING}/RenderIcon.cpp)
-target_link_libraries(tesmira_render_icon PRIVATE Qt6::Gui Qt6::Svg)
 set(TESMIRA_ICON_SVG ${PROJECT_SOURCE_DIR}/assets/launcher/icon.svg)
 set(TESMIRA_ICON_PNGS)
 foreach(size 48 256)
@@ -52,8 +50,8 @@ foreach(size 48 256)
     add_custom_command(OUTPUT ${png}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
         COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
-                $<TARGET_FILE:tesmira_render_icon> ${TESMIRA_ICON_SVG} ${size} ${png}
-        DEPENDS tesmira_render_icon ${TESMIRA_ICON_SVG}
+                $<TARGET_FILE:tesmira_render_picture> ${TESMIRA_ICON_SVG} ${size} ${png}
+        DEPENDS tesmira_render_picture ${TESMIRA_ICON_SVG}
         VERBATIM)
     list(APPEND TESMIRA_ICON_PNGS ${png})
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

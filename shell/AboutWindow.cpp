@@ -29,7 +29,9 @@ void FitWidthToText(QLabel& label) {
 }  // namespace
 
 FormBrontel::FormBrontel(Services& services, QWidget& launcher)
-    : QDialog(&launcher, Qt::Dialog | Qt::FramelessWindowHint),
+    // As the start-up splash, before the launcher is on screen, it is a window of its own: being
+    // the launcher's dialog would make the launcher's native window too, while the player waits.
+    : QDialog(launcher.isVisible() ? &launcher : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
       services_(services),
       launcher_(launcher) {
     setModal(true);

@@ -17,7 +17,8 @@ class FormBrontel : public QDialog {
     Q_OBJECT
 
 public:
-    // `launcher` lends its caption and icon, and the window centres on it when it is visible.
+    // `launcher` lends its caption and icon; when it is visible, the window is its dialog and
+    // centres on it.
     FormBrontel(Services& services, QWidget& launcher);
 
     IndexedLabel& imgIcono() const { return *imgIcono_; }

@@ -3,7 +3,33 @@
 #include <QApplication>
 #include <cmath>
 
+#include "FreedMemory.h"
+
+#ifdef TESMIRA_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace tesmira {
+
+FontConfigurationReader::FontConfigurationReader() {
+#ifdef TESMIRA_FONTCONFIG
+    // The toolkit's own later call finds the configuration loaded and returns at once. Reading
+    // it leaves scratch memory free in this thread's own part of the heap, where nothing else
+    // would reuse it.
+    thread_ = std::thread([] {
+        FcInit();
+        ReturnFreedMemory();
+    });
+#endif
+}
+
+FontConfigurationReader::~FontConfigurationReader() { Wait(); }
+
+void FontConfigurationReader::Wait() {
+#ifndef Q_OS_WIN
+    if (thread_.joinable()) thread_.join();
+#endif
+}
 
 void InstallFontSubstitutions() {
     const QStringList sans = {"Liberation Sans", "Arimo", "DejaVu Sans"};

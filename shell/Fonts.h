@@ -4,8 +4,30 @@
 
 #include <QFont>
 #include <QString>
+#ifndef Q_OS_WIN
+#include <thread>
+#endif
 
 namespace tesmira {
+
+// Reads the desktop's font configuration on a thread of its own, begun before the application
+// object is built, so that it runs while the toolkit connects to the display instead of when the
+// first text is measured. Where the toolkit finds fonts some other way it does nothing.
+class FontConfigurationReader {
+public:
+    FontConfigurationReader();
+    ~FontConfigurationReader();
+    FontConfigurationReader(const FontConfigurationReader&) = delete;
+    FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+
+    // Returns once the configuration has been read: call it before any text is measured.
+    void Wait();
+
+private:
+#ifndef Q_OS_WIN  // fonts come from the system there, and not every Windows tool chain has threads
+    std::thread thread_;
+#endif
+};
 
 // Maps "Arial", "Tahoma", "MS Sans Serif" and "Arial Black" to installed fonts. Call once, before
 // any window is built.

@@ -10,7 +10,13 @@ namespace tesmira {
 
 void ReturnFreedMemorySoon() {
 #if defined(__GLIBC__)
-    QTimer::singleShot(0, [] { malloc_trim(0); });
+    QTimer::singleShot(0, [] { ReturnFreedMemory(); });
+#endif
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

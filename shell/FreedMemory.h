@@ -10,4 +10,7 @@ namespace tesmira {
 // closed until it settles. Does nothing where the C library offers no such call.
 void ReturnFreedMemorySoon();
 
+// The same at once, on any thread.
+void ReturnFreedMemory();
+
 }  // namespace tesmira

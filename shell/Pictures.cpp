@@ -23,13 +23,22 @@ QPixmap Spoken(QPixmap picture, const char* name) {
     return picture;
 }
 
-QPixmap Render(const QByteArray& svg, QSize logicalSize, qreal ratio) {
-    QPixmap pixmap = QPixmap::fromImage(RenderSvg(svg, logicalSize * ratio));
+QPixmap AtRatio(const QImage& image, qreal ratio) {
+    QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
 
+QPixmap Render(const QByteArray& svg, QSize logicalSize, qreal ratio) {
+    return AtRatio(RenderSvg(svg, logicalSize * ratio), ratio);
+}
+
+// The build renders the pictures that start-up needs for the common pixel ratios, since loading
+// them is quicker than drawing them; at any other size the picture is drawn from its SVG.
 QPixmap RenderResource(const QString& path, QSize logicalSize, qreal ratio) {
+    const QSize pixels = logicalSize * ratio;
+    const QImage rendered = Rendered(path, pixels);
+    if (!rendered.isNull()) return AtRatio(rendered, ratio);
     return Render(ReadResource(path), logicalSize, ratio);
 }
 
@@ -90,9 +99,9 @@ const QIcon& Pictures::GameIcon(int game) const {
 
 const QIcon& Pictures::LauncherIcon() const {
     return Kept(launcherIcon_, [&] {
-        const QByteArray drawing = ReadResource(":/launcher/icon.svg");
         QIcon icon;
-        for (int size : {16, 32, 48, 64}) icon.addPixmap(Render(drawing, {size, size}, 1));
+        for (int size : {16, 32, 48, 64})
+            icon.addPixmap(RenderResource(":/launcher/icon.svg", {size, size}, 1));
         return icon;
     });
 }

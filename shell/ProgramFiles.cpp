@@ -40,7 +40,11 @@ bool RunsInstalled(const QString& programFolder, const QString& helpDocument) {
 std::string UserSettingsFolder() {
     // The application's own configuration folder, spelt out so that it does not hang on the
     // application name having been set first.
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Qt passes a relative XDG_CONFIG_HOME through, which would put the file wherever the
+    // program was started from; such a value is to be ignored, as if it were not set.
+    if (!config.isEmpty() && QDir::isRelativePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
     return config.isEmpty() ? std::string() : (config + QStringLiteral("/Tesmira")).toStdString();
 }
 

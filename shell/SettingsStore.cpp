@@ -3,6 +3,9 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
+
+#include "FileReplacement.h"
 
 namespace tesmira {
 namespace {
@@ -138,10 +141,10 @@ std::optional<std::vector<std::int16_t>> SettingsStore::ParseFileText(std::strin
     return values;
 }
 
-SettingsStore::FileContents SettingsStore::ReadFile() const {
+SettingsStore::FileContents SettingsStore::ReadFile(const std::string& folder) {
     // Opening a pipe blocks until a writer comes, and a device may never end: look first, and
     // open nothing but a regular file.
-    const std::string path = FilePath();
+    const std::string path = folder + std::string(kFileName);
     switch (TypeAt(path)) {
         case std::filesystem::file_type::regular:
             break;
@@ -164,55 +167,126 @@ SettingsStore::FileContents SettingsStore::ReadFile() const {
     return {FileState::Accepted, std::move(*values)};
 }
 
-bool SettingsStore::WriteFile(const LevelTable& levels) const {
-    const std::string path = FilePath();
-    const std::filesystem::file_type type = TypeAt(path);
-    if (type != std::filesystem::file_type::regular &&
-        type != std::filesystem::file_type::not_found)
-        return false;  // never write into a pipe, a device or a folder
+std::optional<std::filesystem::path> SettingsStore::TargetFile() const {
+    // A link keeps being a link: what gets replaced is the file it points to.
+    const std::optional<std::filesystem::path> target = FollowLinks(PathOf(FilePath()));
+    if (!target) return std::nullopt;
+    std::error_code error;
+    switch (std::filesystem::symlink_status(*target, error).type()) {
+        case std::filesystem::file_type::regular:
+            if (!MayReplace(*target)) return std::nullopt;  // a read-only file stays as it is
+            return target;
+        case std::filesystem::file_type::not_found:
+            return target;
+        default:
+            return std::nullopt;  // never write over a pipe, a device or a folder
+    }
+}
+
+bool SettingsStore::KeptBesideProgram(FileState state) const {
+    switch (state) {
+        case FileState::Accepted:
+        case FileState::Damaged:
+            return TargetFile().has_value();
+        case FileState::Missing:
+            return !installed_;  // whether the folder takes a new file is tried by writing one
+        case FileState::NotAFile:
+            break;
+    }
+    return false;
+}
+
+bool SettingsStore::MoveToUserFolder() {
+    if (userFolder_.empty() || settingsFolder_ == userFolder_) return false;
+    settingsFolder_ = userFolder_;
+    return true;
+}
+
+SettingsStore::Outcome SettingsStore::Update(
+    const std::function<std::optional<LevelTable>(const FileContents&)>& change) {
     if (settingsFolder_ == userFolder_) {
         std::error_code error;
         std::filesystem::create_directories(PathOf(settingsFolder_), error);
     }
-    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    const std::string text = FileText(levels);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return !file.fail();
+    const std::optional<std::filesystem::path> target = TargetFile();
+    if (!target) return Outcome::Refused;
+    FileReplacement replacement(*target);
+    switch (replacement.GetState()) {
+        case FileReplacement::State::Ready:
+            break;
+        case FileReplacement::State::Busy:
+            return Outcome::Busy;
+        case FileReplacement::State::Refused:
+            return Outcome::Refused;
+    }
+    // Read under the lock: what another copy of the program saved meanwhile is in the file now.
+    const FileContents current = ReadFile(settingsFolder_);
+    if (current.state == FileState::NotAFile) return Outcome::Refused;
+    const std::optional<LevelTable> levels = change(current);
+    if (!levels) return Outcome::Unchanged;
+    return replacement.Commit(FileText(*levels)) ? Outcome::Written : Outcome::Refused;
+}
+
+SettingsStore::Outcome SettingsStore::Recover(FileContents& contents) {
+    if (contents.state != FileState::Missing && contents.state != FileState::Damaged)
+        return Outcome::Unchanged;
+    const Outcome outcome = Update([](const FileContents& now) -> std::optional<LevelTable> {
+        if (now.state == FileState::Accepted) return std::nullopt;  // another copy wrote one
+        return LevelTable{};
+    });
+    contents = ReadFile(settingsFolder_);  // read again from the start, as on a first run
+    return outcome;
 }
 
 void SettingsStore::LoadLevels() {
     settingsFolder_ = programFolder_;
-    FileContents contents = ReadFile();
-    if (contents.state == FileState::Missing && !userFolder_.empty() &&
-        (installed_ || !WriteFile(LevelTable{}))) {
-        // The program's folder holds no file and is no place for one: the user folder keeps it.
-        settingsFolder_ = userFolder_;
-        contents = ReadFile();
+    FileContents contents = ReadFile(settingsFolder_);
+    if (!KeptBesideProgram(contents.state) && MoveToUserFolder()) {
+        // The user folder only ever gets a save that the program's folder refused, so when both
+        // hold a file the user folder's has the later choices. Until its first save there, the
+        // levels come from a readable file beside the program.
+        FileContents beside = std::move(contents);
+        contents = ReadFile(settingsFolder_);
+        if (contents.state == FileState::Missing && beside.state == FileState::Accepted)
+            contents = std::move(beside);
     }
-    switch (contents.state) {
-        case FileState::Accepted:
-            break;
-        case FileState::NotAFile:
-            contents.values.assign(kGameCount, 0);
-            break;
-        case FileState::Missing:
-        case FileState::Damaged:
-            // Replace the missing or damaged file and read it again. When even that fails the
-            // run goes on with every level 0.
-            WriteFile(LevelTable{});
-            contents = ReadFile();
-            if (contents.state != FileState::Accepted) contents.values.assign(kGameCount, 0);
-            break;
+    if (Recover(contents) == Outcome::Refused && MoveToUserFolder()) {
+        // The program's folder takes no file: the user folder keeps it.
+        contents = ReadFile(settingsFolder_);
+        Recover(contents);
+    }
+    if (contents.state == FileState::Accepted) {
+        // A copy killed while saving may have left its temporary behind.
+        if (const auto target = FollowLinks(PathOf(FilePath())))
+            FileReplacement::RemoveLeftover(*target);
+    } else {
+        contents.values.assign(kGameCount, 0);  // the run goes on with every level 0
     }
     for (std::size_t i = 0; i < contents.values.size(); ++i) levels_[i] = contents.values[i];
 }
 
 void SettingsStore::SaveLevel(std::int16_t value, std::int16_t index) {
     if (index < 0 || index >= kGameCount) return;
+    // Set first, so that a failed write still keeps the value for the rest of the run.
     levels_[index] = value;
-    WriteFile(levels_);  // a failed write is not reported: the value stays in Levels
+    LevelTable written{};
+    bool fromFile = true;
+    const auto withThisLevel = [&](const FileContents& now) -> std::optional<LevelTable> {
+        // Only this game's entry changes: the others are as the file has them now.
+        written = levels_;
+        if (fromFile && now.state == FileState::Accepted)
+            for (std::size_t i = 0; i < now.values.size(); ++i) written[i] = now.values[i];
+        written[index] = value;
+        return written;
+    };
+    Outcome outcome = Update(withThisLevel);
+    if (outcome == Outcome::Refused && MoveToUserFolder()) {
+        // A file already in the user folder is not the one this run read: the table as this run
+        // knows it replaces it.
+        fromFile = false;
+        outcome = Update(withThisLevel);
+    }
+    if (outcome == Outcome::Written) levels_ = written;
 }
 
 }  // namespace tesmira

@@ -1,20 +1,27 @@
 // The settings store: one small integer per game, the level the player last chose, kept in the
 // text file Tesmira.ini next to the program. It reads the file once at start-up and rewrites the
 // whole file every time a game stores its level. It never reports anything to the player: a
-// missing or damaged file is silently replaced by the all-zero one, and a folder that cannot be
-// written only means the levels are forgotten at the end of the run.
+// missing or damaged file is silently replaced by the all-zero one, and a file that cannot be
+// written anywhere only means the levels are forgotten at the end of the run.
+//
+// A save replaces the file whole or not at all (see FileReplacement), and changes only the entry
+// of the game that saved: under a lock, it reads the file as it is now, so that what another copy
+// of the program saved meanwhile stays.
 //
 // Only a regular file of at most kMaxFileSize bytes is ever read: a pipe, a device or a folder in
 // the file's place is neither read nor written (reading one could block for ever or never end),
 // and the run goes on with every level 0. Given a user folder, the same file goes there when the
-// program's folder holds none and cannot take one, and always for an installed program, whose
-// folder is no place for a player's file.
+// program's folder cannot take it (no file there and no new one possible, or a file there that
+// may not be replaced), and a new file always goes there for an installed program, whose folder
+// is no place for a player's file.
 //
 // Standard library only, so its tests need no Qt.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +50,7 @@ public:
 
     const std::string& ProgramFolder() const { return programFolder_; }
     // Where the file is read and written: the program's folder, or the user folder once
-    // LoadLevels has chosen it.
+    // LoadLevels has chosen it or a save was refused beside the program.
     const std::string& SettingsFolder() const { return settingsFolder_; }
     std::string FilePath() const { return settingsFolder_ + std::string(kFileName); }
 
@@ -55,12 +62,17 @@ public:
     // fewer pairs sets only the first entries. A path that is not a regular file is left alone
     // and every level is 0.
     //
-    // With a user folder, this first chooses the folder: the program's own whenever the file is
-    // there or (unless installed) can be created there, else the user folder (made when missing).
+    // With a user folder, this first chooses the folder: the program's own when its file there
+    // may be replaced or (unless installed) a new one can be created there, else the user folder
+    // (made when missing). When the user folder has no file yet, a readable file beside the
+    // program gives the levels.
     void LoadLevels();
 
-    // Sets entry `index` (0 to 7; other indexes are ignored) and rewrites the file at once. The
-    // entry is set first, so a failed write still keeps the value for the rest of the run.
+    // Sets entry `index` (0 to 7; other indexes are ignored) and rewrites the file at once with
+    // the other entries as the file holds them now; Levels then follows what was written. The
+    // entry is set first, so a failed write still keeps the value for the rest of the run. A
+    // save the settings folder refuses goes to the user folder, which keeps the file from then
+    // on; one that finds another copy holding the lock for too long is dropped.
     void SaveLevel(std::int16_t value, std::int16_t index);
 
     // The whole file for a table of levels: 16 lines ended by CR LF.
@@ -78,8 +90,22 @@ private:
         std::vector<std::int16_t> values;  // when Accepted
     };
 
-    bool WriteFile(const LevelTable& levels) const;
-    FileContents ReadFile() const;
+    enum class Outcome { Written, Unchanged, Busy, Refused };
+
+    static FileContents ReadFile(const std::string& folder);
+    // The file a save replaces: FilePath with its links followed, when it is a regular file
+    // this program may replace or nothing is there yet.
+    std::optional<std::filesystem::path> TargetFile() const;
+    // Whether the program's folder keeps the file, given what stands there.
+    bool KeptBesideProgram(FileState state) const;
+    // Makes the user folder the settings folder; false when there is none or it already is.
+    bool MoveToUserFolder();
+    // Under the lock: reads the file as it is now and replaces it by the table `change` builds
+    // from that, or leaves it when `change` gives nothing.
+    Outcome Update(const std::function<std::optional<LevelTable>(const FileContents&)>& change);
+    // Replaces a missing or damaged file by the all-zero file and reads it again into
+    // `contents`; Refused when the settings folder would not take it.
+    Outcome Recover(FileContents& contents);
 
     std::string programFolder_;
     std::string userFolder_;

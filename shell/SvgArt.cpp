@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
+#include <QResource>
 #include <QSizeF>
 #include <QSvgRenderer>
 #include <algorithm>
@@ -248,6 +249,16 @@ Rgb RgbOf(const QColor& colour) {
             static_cast<float>(colour.blue())};
 }
 
+// Where the build keeps `path` rendered at `pixelSize`.
+QString RenderedPath(const QString& path, QSize pixelSize) {
+    QString name = path.mid(2);  // without ":/"
+    if (name.endsWith(QLatin1String(".svg"))) name.chop(4);
+    return QStringLiteral(":/rendered/%1-%2x%3.argb")
+        .arg(name)
+        .arg(pixelSize.width())
+        .arg(pixelSize.height());
+}
+
 }  // namespace
 
 QImage RenderSvg(const QByteArray& svg, QSize pixelSize) {
@@ -262,6 +273,17 @@ QByteArray ReadResource(const QString& path) {
         return {};
     }
     return file.readAll();
+}
+
+QImage Rendered(const QString& path, QSize pixelSize) {
+    const QResource resource(RenderedPath(path, pixelSize));
+    const qsizetype bytesPerLine = qsizetype(pixelSize.width()) * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != bytesPerLine * pixelSize.height())
+        return {};
+    // The image lies in the resource's own memory, which lasts as long as the program.
+    return QImage(resource.data(), pixelSize.width(), pixelSize.height(), bytesPerLine,
+                  QImage::Format_ARGB32_Premultiplied);
 }
 
 QSize SymbolPictureSize(SymbolStyle style) {

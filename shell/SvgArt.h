@@ -15,6 +15,11 @@ QImage RenderSvg(const QByteArray& svg, QSize pixelSize);
 // Reads a file compiled into the resources (":/symbols/symbol0.svg" ...); empty when missing.
 QByteArray ReadResource(const QString& path);
 
+// The SVG resource `path` as the build rendered it at `pixelSize`, or a null image when the build
+// did not render it at that size. ":/about/logo.svg" at 230 x 229 is kept, as raw pixels, in
+// ":/rendered/about/logo-230x229.argb".
+QImage Rendered(const QString& path, QSize pixelSize);
+
 enum class SymbolStyle { Button, Emblem, Icon };
 
 // The game symbol `symbol` (0..7) styled three ways from its one drawing:

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include "GameWindow.h"
@@ -52,6 +53,35 @@ TEST(Games, EveryPictureCompiledInRendersAndIsNotBlank) {
         EXPECT_TRUE(drawn) << path.toStdString() << " renders blank";
     }
     EXPECT_GE(checked, 17);  // the shared pictures alone
+}
+
+// The build renders the first window's pictures from their SVG for the common pixel ratios. Each
+// render must be the drawing its name gives, at the size its name gives, pixel for pixel as the
+// program would draw it: a stale or misnamed render would otherwise show unnoticed.
+TEST(Games, EveryPictureRenderedByTheBuildIsItsDrawingAtItsSize) {
+    TestPictures();  // brings the shared resources in
+    static const QRegularExpression kName(QStringLiteral("^:/rendered/(.+)-(\\d+)x(\\d+)\\.argb$"));
+    int checked = 0;
+    QDirIterator it(QStringLiteral(":/rendered"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QRegularExpressionMatch name = kName.match(path);
+        ASSERT_TRUE(name.hasMatch()) << path.toStdString();
+        const QString drawing = QStringLiteral(":/%1.svg").arg(name.captured(1));
+        const QSize size(name.captured(2).toInt(), name.captured(3).toInt());
+        ASSERT_FALSE(ReadResource(drawing).isEmpty()) << path.toStdString() << " has no drawing";
+        const QImage rendered = Rendered(drawing, size);
+        ASSERT_EQ(rendered.size(), size) << path.toStdString();
+        EXPECT_TRUE(rendered == RenderSvg(ReadResource(drawing), size)) << path.toStdString();
+        bool drawn = false;
+        for (int y = 0; y < size.height() && !drawn; ++y)
+            for (int x = 0; x < size.width() && !drawn; ++x)
+                drawn = qAlpha(rendered.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << path.toStdString() << " is blank";
+        ++checked;
+    }
+    // the logo, the icon and the hand at four ratios, and the icon at the window icon's sizes
+    EXPECT_EQ(checked, 13);
 }
 
 TEST(Games, TheManualHasEveryGameInLauncherOrder) {

@@ -87,6 +87,52 @@ TEST(Pictures, APictureIsDrawnOnceAndTheSameOneIsHandedOutAfterwards) {
     for (const QPixmap* picture : pictures.All()) EXPECT_TRUE(distinct.count(picture->cacheKey()));
 }
 
+// An opaque picture may be kept without its alpha channel; only the pixels count.
+bool SamePixels(const QImage& a, const QImage& b) {
+    return a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+           b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The first window's pictures come ready-made from the build at the common ratios and are drawn
+// from the SVG at any other; either way they are the same pictures at the screen's ratio.
+TEST(Pictures, StartUpPicturesAreTheirDrawingsAtEveryRatio) {
+    struct Case {
+        const char* drawing;
+        QSize size;
+        QPixmap (*picture)(const Pictures&);
+    };
+    const Case cases[] = {
+        {":/about/logo.svg", {230, 229}, [](const Pictures& p) { return p.AboutLogo(); }},
+        {":/launcher/icon.svg",
+         {32, 32},
+         [](const Pictures& p) { return p.LauncherIconPicture(); }},
+        {":/launcher/hand.svg",
+         {32, 32},
+         [](const Pictures& p) { return p.HandCursor().pixmap(); }},
+    };
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        const Pictures pictures(ratio);
+        for (const Case& c : cases) {
+            const QPixmap picture = c.picture(pictures);
+            const QSize pixels = c.size * ratio;
+            EXPECT_EQ(picture.size(), pixels) << c.drawing << " at " << ratio;
+            EXPECT_EQ(picture.deviceIndependentSize().toSize(), c.size) << c.drawing;
+            EXPECT_TRUE(SamePixels(picture.toImage(), RenderSvg(ReadResource(c.drawing), pixels)))
+                << c.drawing << " at " << ratio;
+            // The build makes them for the common ratios only.
+            EXPECT_EQ(Rendered(c.drawing, pixels).isNull(), ratio == 1.75) << c.drawing << ratio;
+        }
+    }
+    const QIcon& icon = TestPictures().LauncherIcon();
+    ASSERT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    for (const QSize& size : icon.availableSizes()) {
+        EXPECT_TRUE(SamePixels(icon.pixmap(size).toImage(),
+                               RenderSvg(ReadResource(":/launcher/icon.svg"), size)))
+            << size.width();
+        EXPECT_FALSE(Rendered(":/launcher/icon.svg", size).isNull()) << size.width();
+    }
+}
+
 TEST(Pictures, TheGameSymbolsDifferFromOneAnother) {
     const Pictures& pictures = TestPictures();
     for (int a = 0; a < kGameCount; ++a)

@@ -43,6 +43,9 @@ TEST(ProgramFiles, TheUserSettingsFolderIsTesmirasConfigurationFolder) {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     EXPECT_EQ(UserSettingsFolder(), (home.path() + "/Tesmira").toStdString());
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(UserSettingsFolder(), (QDir::homePath() + "/.config/Tesmira").toStdString())
+        << "a relative XDG_CONFIG_HOME is ignored";
     qputenv("XDG_CONFIG_HOME", saved);
 }
 #endif

@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+// The tests that need child processes, signals, pipes, links or other users are POSIX's; the
+// rest run on Windows too.
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #endif
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "SettingsStore.h"
 
@@ -26,27 +34,42 @@ const std::string kAllZeroFile =
     "Sirelo\r\n 0 \r\nArdix\r\n 0 \r\nUvo\r\n 0 \r\nNerla\r\n 0 \r\n";
 
 #ifndef _WIN32
-// Runs `work` in a child process that is killed after `seconds`, so that a load which blocks on a
-// pipe or reads a device without end fails the test instead of hanging the suite. `work` answers
-// whether its own checks held.
+// Runs each of `works` in a child process of its own, all at the same time, each killed after
+// `seconds`, so that a load which blocks on a pipe or reads a device without end fails the test
+// instead of hanging the suite. Each work answers whether its own checks held.
+::testing::AssertionResult AllFinishWithin(int seconds,
+                                           const std::vector<std::function<bool()>>& works) {
+    std::vector<pid_t> children;
+    for (const std::function<bool()>& work : works) {
+        const pid_t child = fork();
+        if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+        if (child == 0) {
+            alarm(static_cast<unsigned>(seconds));
+            _exit(work() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        int status = 0;
+        while (waitpid(children[i], &status, 0) < 0) {
+        }
+        if (!result) continue;
+        if (WIFSIGNALED(status)) {
+            result = ::testing::AssertionFailure()
+                     << "child " << i << " "
+                     << (WTERMSIG(status) == SIGALRM
+                             ? "did not finish within " + std::to_string(seconds) + " s"
+                             : "was killed by signal " + std::to_string(WTERMSIG(status)));
+        } else if (WEXITSTATUS(status) != 0) {
+            result = ::testing::AssertionFailure() << "the checks of child " << i << " failed";
+        }
+    }
+    return result;
+}
+
 ::testing::AssertionResult FinishesWithin(int seconds, const std::function<bool()>& work) {
-    const pid_t child = fork();
-    if (child < 0) return ::testing::AssertionFailure() << "fork failed";
-    if (child == 0) {
-        alarm(static_cast<unsigned>(seconds));
-        _exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
-    if (WIFSIGNALED(status)) {
-        return ::testing::AssertionFailure()
-               << (WTERMSIG(status) == SIGALRM
-                       ? "did not finish within " + std::to_string(seconds) + " s"
-                       : "killed by signal " + std::to_string(WTERMSIG(status)));
-    }
-    if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "its checks failed";
-    return ::testing::AssertionSuccess();
+    return AllFinishWithin(seconds, {work});
 }
 #endif
 
@@ -68,6 +91,13 @@ protected:
     std::string ReadFile() const {
         std::ifstream file(File(), std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    // The names in `folder`, to see that no temporary stays behind.
+    static std::set<std::string> Entries(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
     }
     SettingsStore::LevelTable LoadFrom(const std::string& text) const {
         WriteFile(text);
@@ -187,8 +217,7 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderNeverStopsTheRun) {
 
 #ifndef _WIN32
 // A pipe, a device or a folder in the file's place is neither read nor written: the run goes on
-// with every level 0 and keeps what it is told for the rest of the run. (The child process that
-// guards against a blocked load, the pipe and the links are POSIX's.)
+// with every level 0 and keeps what it is told for the rest of the run.
 TEST_F(SettingsStoreTest, APathThatIsNotARegularFileIsNeitherReadNorWritten) {
     struct Case {
         const char* name;
@@ -235,6 +264,167 @@ TEST_F(SettingsStoreTest, AFileAboveTheSizeCapIsDamaged) {
     EXPECT_EQ(LoadFrom(text)[0], 2);
     EXPECT_EQ(ReadFile(), text);
 }
+
+#ifndef _WIN32
+// A copy of the program killed at any moment of a save leaves the old file or the new one, and
+// the next start finds no temporary left.
+TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
+    SettingsStore::LevelTable before;
+    before.fill(1);
+    SettingsStore::LevelTable after = before;
+    after[6] = 2;
+    const std::string oldText = SettingsStore::FileText(before);
+    const std::string newText = SettingsStore::FileText(after);
+    WriteFile(oldText);
+    std::mt19937 random(std::random_device{}());
+    int oldFiles = 0;
+    int newFiles = 0;
+    int leftovers = 0;
+    for (int kill = 0; kill < 300; ++kill) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Uvo's level goes back and forth between 1 and 2 as fast as it can be saved.
+            SettingsStore store(Folder());
+            store.LoadLevels();
+            for (std::int16_t value = 2;; value = static_cast<std::int16_t>(3 - value)) {
+                store.SaveLevel(value, 6);
+                if (ready[1] >= 0 && write(ready[1], "", 1) == 1) {
+                    close(ready[1]);
+                    ready[1] = -1;
+                }
+            }
+        }
+        close(ready[1]);
+        char saved = 0;
+        ASSERT_EQ(read(ready[0], &saved, 1), 1) << "the child saved once before it was killed";
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string text = ReadFile();
+        ASSERT_TRUE(text == oldText || text == newText)
+            << "kill " << kill << " left " << text.size() << " bytes:\n"
+            << text;
+        ++(text == newText ? newFiles : oldFiles);
+        leftovers += fs::exists(folder_ / "Tesmira.ini.tmp") ? 1 : 0;
+        SettingsStore nextStart(Folder());
+        nextStart.LoadLevels();
+        ASSERT_EQ(nextStart.Levels(), text == newText ? after : before);
+        ASSERT_EQ(Entries(folder_), std::set<std::string>{"Tesmira.ini"}) << "kill " << kill;
+    }
+    // The kills did land on both sides of a save, and in the middle of one.
+    EXPECT_GT(oldFiles, 0);
+    EXPECT_GT(newFiles, 0);
+    EXPECT_GT(leftovers, 0);
+}
+
+TEST_F(SettingsStoreTest, ASaveThatFailsHalfwayLeavesTheOldFileAsItWas) {
+    SettingsStore::LevelTable levels;
+    levels.fill(2);
+    const std::string oldText = SettingsStore::FileText(levels);
+    WriteFile(oldText);
+    EXPECT_TRUE(FinishesWithin(5, [this] {
+        SettingsStore store(Folder());
+        store.LoadLevels();
+        // A file size limit below the file's size: the write stops partway, as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{40, 40};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        store.SaveLevel(1, 3);
+        return store.Levels()[3] == 1;  // kept for the rest of the run
+    }));
+    EXPECT_EQ(ReadFile(), oldText);
+    EXPECT_EQ(Entries(folder_), std::set<std::string>{"Tesmira.ini"});
+}
+#endif
+
+// Two copies of the program, each started before the other saved.
+TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersLevels) {
+    SettingsStore first(Folder());
+    SettingsStore second(Folder());
+    first.LoadLevels();
+    second.LoadLevels();
+    first.SaveLevel(1, 6);
+    second.SaveLevel(1, 3);
+    first.SaveLevel(2, 0);
+    const SettingsStore::LevelTable both = {2, 0, 0, 1, 0, 0, 1, 0};
+    SettingsStore third(Folder());
+    third.LoadLevels();
+    EXPECT_EQ(third.Levels(), both);
+    EXPECT_EQ(first.Levels(), both) << "the table follows what was written";
+    EXPECT_EQ(second.Levels(), (SettingsStore::LevelTable{0, 0, 0, 1, 0, 0, 1, 0}));
+
+    // A file that no longer reads is replaced by the table as the saving copy knows it.
+    WriteFile("Fosko\r\n dos \r\n");
+    second.SaveLevel(3, 7);
+    EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, 0, 1, 0, 0, 1, 3}));
+}
+
+#ifndef _WIN32
+// Two copies saving different games at the same moment: each reads the file under the lock, so
+// neither ever writes back an older level of the other's game.
+TEST_F(SettingsStoreTest, TwoCopiesSavingAtOnceNeverWriteBackAnOlderLevel) {
+    constexpr std::int16_t kSaves = 300;
+    const auto savesInOrder = [this](std::int16_t index) {
+        return [this, index] {
+            SettingsStore store(Folder());
+            store.LoadLevels();
+            for (std::int16_t value = 1; value <= kSaves; ++value) {
+                store.SaveLevel(value, index);
+                // Only this copy changes this entry, so the file may never hold less.
+                const auto values = SettingsStore::ParseFileText(ReadFile());
+                if (!values || values->size() != kGameCount || (*values)[index] != value) {
+                    std::fprintf(stderr, "entry %d went back from %d\n", index, value);
+                    return false;
+                }
+            }
+            return true;
+        };
+    };
+    SettingsStore first(Folder());
+    first.LoadLevels();
+    EXPECT_TRUE(AllFinishWithin(30, {savesInOrder(2), savesInOrder(5)}));
+    EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, kSaves, 0, 0, kSaves, 0, 0}));
+    EXPECT_EQ(Entries(folder_), std::set<std::string>{"Tesmira.ini"});
+}
+
+TEST_F(SettingsStoreTest, ALinkStaysALinkAndTheFileItNamesGetsTheLevels) {
+    const fs::path link = "elsewhere/levels.ini";  // relative to the link's own folder
+    const fs::path target = folder_ / link;
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "a link to a file" : "a link to no file yet");
+        fs::remove_all(folder_ / "elsewhere");
+        fs::remove(File());
+        fs::create_directories(target.parent_path());
+        if (targetExists) {
+            std::ofstream(target, std::ios::binary) << kAllZeroFile;
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        fs::create_symlink(link, File());
+        SettingsStore store(Folder());
+        store.LoadLevels();
+        store.SaveLevel(2, 4);
+
+        ASSERT_TRUE(fs::is_symlink(File()));
+        EXPECT_EQ(fs::read_symlink(File()), link);
+        std::ifstream file(target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+                  SettingsStore::FileText({0, 0, 0, 0, 2, 0, 0, 0}));
+        if (targetExists) {
+            EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+        }
+        EXPECT_EQ(Entries(target.parent_path()), std::set<std::string>{"levels.ini"});
+        EXPECT_EQ(Entries(folder_), (std::set<std::string>{"Tesmira.ini", "elsewhere"}));
+    }
+}
+#endif
 
 // An installed program: the program's folder is one nobody can write to, not even root.
 class UserFolderTest : public SettingsStoreTest {
@@ -292,6 +482,81 @@ TEST_F(UserFolderTest, TheProgramFolderKeepsTheFileWhenItHasOneOrCanTakeOne) {
         EXPECT_FALSE(fs::exists(UserFile()));
     }
 }
+
+#ifndef _WIN32
+// Root writes through any mode, so a player's refusals are played by an unprivileged user.
+constexpr uid_t kNobody = 65534;
+
+bool DropToPlayer() { return geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0); }
+
+bool CanDropToPlayer() {
+    return FinishesWithin(5, [] { return DropToPlayer(); });
+}
+
+// A file beside the program that the player may read but not replace: the choice made in the
+// run is in the user folder, and the next start reads it there.
+TEST_F(UserFolderTest, AFileThePlayerCannotReplaceSendsTheSaveToTheUserFolder) {
+    if (!CanDropToPlayer()) GTEST_SKIP() << "running as root, but cannot become user 65534";
+    struct Case {
+        const char* name;
+        fs::perms file;
+        fs::perms folder;  // of the program's folder
+    };
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    const Case cases[] = {
+        {"a read-only file in the player's folder", readOnly, all},
+        // As root, the folder and its file belong to root, not to the player.
+        {"a read-only folder with a file the player does not own",
+         readOnly | fs::perms::owner_write, all & ~fs::perms::owner_write},
+    };
+    const std::string besideText = "Fosko\r\n 1 \r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path program = folder_ / "program";
+        const fs::path home = folder_ / "home";
+        fs::remove_all(program);
+        fs::remove_all(home);
+        fs::create_directories(program);
+        fs::create_directories(home);
+        std::ofstream(program / "Tesmira.ini", std::ios::binary) << besideText;
+        const bool playersFolder = c.folder == all;
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
+            if (playersFolder) {
+                ASSERT_EQ(chown(program.c_str(), kNobody, kNobody), 0);
+                ASSERT_EQ(chown((program / "Tesmira.ini").c_str(), kNobody, kNobody), 0);
+            }
+        }
+        fs::permissions(program / "Tesmira.ini", c.file);
+        fs::permissions(program, c.folder);
+        const std::string userFolder = (home / "config" / "Tesmira").string();
+
+        EXPECT_TRUE(FinishesWithin(5, [&] {
+            if (!DropToPlayer()) return false;
+            bool held = true;
+            {
+                SettingsStore store(program.string(), userFolder);
+                store.LoadLevels();
+                held = held && store.Levels()[0] == 1;  // read from the file beside the program
+                store.SaveLevel(2, 6);
+            }
+            SettingsStore nextStart(program.string(), userFolder);
+            nextStart.LoadLevels();
+            return held && nextStart.Levels()[0] == 1 && nextStart.Levels()[6] == 2;
+        }));
+        fs::permissions(program, fs::perms::owner_all);
+        std::ifstream beside(program / "Tesmira.ini", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), besideText);
+        EXPECT_EQ(Entries(program), std::set<std::string>{"Tesmira.ini"});
+        std::ifstream user(fs::path(userFolder) / "Tesmira.ini", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(user), {}),
+                  SettingsStore::FileText({1, 0, 0, 0, 0, 0, 2, 0}));
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace tesmira
