@@ -71,6 +71,10 @@ QString SpokenName(const QPixmap& picture) {
     return found == SpokenNames().end() ? QString() : found->second;
 }
 
+QString CellName(int row, int column) {
+    return QStringLiteral("Fila %1, columna %2").arg(row + 1).arg(column + 1);
+}
+
 bool IsOwnDrag(const QDropEvent& event) {
     return event.source() != nullptr && event.mimeData() != nullptr &&
            event.mimeData()->hasFormat(kDragFormat);

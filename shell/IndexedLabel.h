@@ -112,4 +112,8 @@ bool IsOwnDrag(const QDropEvent& event);
 void SetSpokenName(const QPixmap& picture, const QString& name);
 QString SpokenName(const QPixmap& picture);
 
+// The accessible name of a board cell, "Fila 3, columna 5", from its row and column counted from
+// 0 at the top left.
+QString CellName(int row, int column);
+
 }  // namespace tesmira

@@ -143,18 +143,29 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         Appear();  // the first key only shows the cursor
         return;
     }
-    if (!target_ || !IsTarget(*target_)) {
-        // Its control went away or lies under another now (a cell that took a piece): the key
-        // acts from the control nearest to where the cursor stood.
-        IndexedLabel* nearest = NearestTo(lastCentre_);
-        if (nearest == nullptr) return;
-        ShowOn(nearest);
-    }
+    const bool stands = target_ && IsTarget(*target_);
     if (arrow) {
+        // From where the cursor stood, also when its control has gone since.
         const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
         const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-        Move(dx, dy);
-        return;
+        if (Move(dx, dy) || stands) return;
+    }
+    if (!stands) {
+        // Its control lies under another now (a cell that took a piece): the key acts on that
+        // one. Where its control went away (a clue removed, a tile gone) a press would hit
+        // nothing, so the key only shows the cursor on the control nearest to where it stood.
+        IndexedLabel* nearest = NearestTo(lastCentre_);
+        if (nearest == nullptr) return;
+        const bool covers =
+            QRect(nearest->mapTo(&board_, QPoint(0, 0)), nearest->size()).contains(lastCentre_);
+        ShowOn(nearest);
+        if (arrow || !covers) {
+            if (carried_)
+                DragTo();
+            else
+                Hover();
+            return;
+        }
     }
     if (carried_) {
         if (act) Drop();
@@ -200,7 +211,7 @@ void KeyboardCursor::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // Coming back to the board with Tab is a key on it too.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
-        if (!shown_ || !target_) Appear();
+        if (!shown_ || !target_ || !IsTarget(*target_)) Appear();
     }
     update();
 }
@@ -210,24 +221,36 @@ void KeyboardCursor::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-bool KeyboardCursor::Move(int dx, int dy) {
+IndexedLabel* KeyboardCursor::Neighbour(const IndexedLabel& start, int dx, int dy) const {
+    return AheadOf(CentreOf(start), dx, dy);
+}
+
+IndexedLabel* KeyboardCursor::AheadOf(QPoint from, int dx, int dy) const {
     // The nearest control whose centre lies within 45 degrees of the direction; one straight
     // ahead wins over one as near but off to the side.
-    const QPoint from = CentreOf(*target_);
     IndexedLabel* best = nullptr;
     int bestScore = 0;
+    int bestAside = 0;
     for (IndexedLabel* label : Targets()) {
-        if (label == target_) continue;
         const QPoint offset = CentreOf(*label) - from;
         const int along = offset.x() * dx + offset.y() * dy;
         const int aside = std::abs(offset.x() * dy - offset.y() * dx);
         if (along <= 0 || aside > along) continue;
         const int score = along + 2 * aside;
-        if (best == nullptr || score < bestScore) {
+        // On a tie the one straighter ahead: across a hole in the board, the cell beyond it
+        // rather than the diagonal neighbour.
+        if (best == nullptr || score < bestScore || (score == bestScore && aside < bestAside)) {
             best = label;
             bestScore = score;
+            bestAside = aside;
         }
     }
+    return best;
+}
+
+bool KeyboardCursor::Move(int dx, int dy) {
+    const QPoint from = target_ && IsTarget(*target_) ? CentreOf(*target_) : lastCentre_;
+    IndexedLabel* best = AheadOf(from, dx, dy);
     if (best == nullptr) return false;
     ShowOn(best);
     if (carried_)
@@ -292,6 +315,8 @@ void KeyboardCursor::paintEvent(QPaintEvent*) {
     // Drawn while it is the window's keyboard focus (keys reach it then, even in a window the
     // desktop has not activated), or carries a drag.
     if (!shown_ || !target_ || !(window()->focusWidget() == this || carried_)) return;
+    // Not around a control that has gone (a cell of another board), until a key moves it on.
+    if (!target_->isVisibleTo(&board_)) return;
     QPainter painter(this);
     QRect frame(target_->mapTo(&board_, QPoint(0, 0)) - pos(), target_->size());
     frame.adjust(-kOutset, -kOutset, kOutset, kOutset);
@@ -429,6 +454,12 @@ void KeyboardCursor::TellReader(bool focusMoved) {
 
 bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The control under the cursor shown or hidden: drawn or not with it. A control being
+    // destroyed is no longer one (its hide is the last thing it hears).
+    if (type == QEvent::Hide || type == QEvent::Show) {
+        const auto* label = qobject_cast<IndexedLabel*>(watched);
+        if (label != nullptr && label == target_) update();
+    }
     if (sending_ == 0 && watched->isWidgetType() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
          type == QEvent::Enter)) {

@@ -47,6 +47,8 @@ public:
 
     // The controls the cursor may stand on now.
     std::vector<IndexedLabel*> Targets() const;
+    // Where an arrow key in direction (dx, dy) leads from `start`; nullptr when nowhere.
+    IndexedLabel* Neighbour(const IndexedLabel& start, int dx, int dy) const;
     // The words a screen reader hears for the control under the cursor: its own and those of the
     // controls beneath it there.
     QString TargetName() const;
@@ -63,6 +65,7 @@ protected:
 private:
     void Appear();
     bool Move(int dx, int dy);
+    IndexedLabel* AheadOf(QPoint from, int dx, int dy) const;
     void ShowOn(IndexedLabel* target);
     void Hide();
     IndexedLabel* FirstTarget() const;

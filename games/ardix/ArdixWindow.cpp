@@ -4,6 +4,7 @@
 #include "ArdixWindow.h"
 
 #include "IndexedLabel.h"
+#include "KeyboardCursor.h"
 #include "Shape.h"
 #include "Twips.h"
 
@@ -53,6 +54,9 @@ void ThinBorder(IndexedLabel& label) {
 // come out a pixel short.
 int BarTwips(int progress) { return (progress * kBarWidth + 50) / 100; }
 
+// A bar's length alone shows its progress; a screen reader says it in figures.
+QString SpokenProgress(int progress) { return QStringLiteral("%1 de 100").arg(progress); }
+
 }  // namespace
 
 Ardix::Ardix(Services& services)
@@ -80,9 +84,12 @@ Ardix::Ardix(Services& services)
     label5_ = new IndexedLabel(&client);
     label5_->SetColours(kComputerBar, kComputerBarText);
     label5_->setText(QStringLiteral("Pc "));
+    label6_->setAccessibleName(QStringLiteral("Progreso del jugador"));
+    label5_->setAccessibleName(QStringLiteral("Progreso del ordenador"));
     for (IndexedLabel* bar : {label6_, label5_}) {
         bar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ThinBorder(*bar);
+        bar->SetKeyboardSkipped();  // the panel only shows; the cursor stays on the sea
     }
     PlaceInTwips(*label6_, kBarLeft, kPlayerBarTop, 0, kBarHeight);
     PlaceInTwips(*label5_, kBarLeft, kComputerBarTop, 0, kBarHeight);
@@ -91,6 +98,8 @@ Ardix::Ardix(Services& services)
         auto* image = new IndexedLabel(&client, slot);
         PlaceInTwips(*image, kSlotPlaces[Slot(slot)].left, kSlotPlaces[Slot(slot)].top, kSlotSide,
                      kSlotSide);
+        image->SetKeyboardSkipped();
+        image->setAccessibleName(QStringLiteral("Barcos del ordenador, casilla %1").arg(slot + 1));
         image3_[Slot(slot)] = image;
     }
 
@@ -129,6 +138,8 @@ void Ardix::Form_Load() {
                      kCellTop + kCellPitch * (cell / Board::kSide), kCellSide, kCellSide);
         image.raise();
         image.setVisible(Board::IsSeaCell(cell));
+        // Grid rows and columns 1 to 10 are the sea's, as the player counts them.
+        image.setAccessibleName(CellName(cell / Board::kSide - 1, cell % Board::kSide - 1));
         connect(&image, &IndexedLabel::MouseDown, this,
                 [this](int index, Qt::MouseButton button) { Image1_MouseDown(index, button); });
     }
@@ -144,6 +155,8 @@ void Ardix::Form_Load() {
         }
         PlaceInTwips(Label1(k), 450 + kCellPitch * k, 150, kCellSide, kCellSide);
         PlaceInTwips(Label2(k), 180, 420 + kCellPitch * k, kCellSide, kCellSide);
+        Label1(k).setAccessibleName(QStringLiteral("Barcos de la columna %1").arg(k + 1));
+        Label2(k).setAccessibleName(QStringLiteral("Barcos de la fila %1").arg(k + 1));
         connect(&Label1(k), &IndexedLabel::DblClick, this, &Ardix::Label1_DblClick);
         connect(&Label2(k), &IndexedLabel::Click, this, &Ardix::Label2_Click);
     }
@@ -170,8 +183,10 @@ void Ardix::NewGame() {
     SetButton(TurnButton::Shoot);
     command1_->setEnabled(true);
     playerBarTwips_ = computerBarTwips_ = 0;
-    ResizeInTwips(*label6_, 0, kBarHeight);
-    ResizeInTwips(*label5_, 0, kBarHeight);
+    for (IndexedLabel* bar : {label6_, label5_}) {
+        ResizeInTwips(*bar, 0, kBarHeight);
+        bar->SetSpokenState(SpokenProgress(0));
+    }
     computer_->SetFirstTurn(false);
 
     if (opener != kOpensSecond) return;
@@ -319,6 +334,9 @@ void Ardix::SetButton(TurnButton button) {
             command1_->setText(QStringLiteral("Pasar turno"));
             break;
         case TurnButton::Hidden:
+            // Pressed from the keyboard, it hands the focus back to the board rather than to an
+            // option, where the arrow keys would change who moves first.
+            if (focusWidget() == command1_) Keys().setFocus(Qt::OtherFocusReason);
             break;
     }
     command1_->setVisible(button != TurnButton::Hidden);
@@ -357,11 +375,13 @@ void Ardix::ShowCell(int cell) {
 void Ardix::ShowPlayerBar() {
     playerBarTwips_ = BarTwips(board_->PlayerProgress());
     ResizeInTwips(*label6_, playerBarTwips_, kBarHeight);
+    label6_->SetSpokenState(SpokenProgress(board_->PlayerProgress()));
 }
 
 void Ardix::ShowComputerBar() {
     computerBarTwips_ = BarTwips(computer_->ComputerProgress());
     ResizeInTwips(*label5_, computerBarTwips_, kBarHeight);
+    label5_->SetSpokenState(SpokenProgress(computer_->ComputerProgress()));
 }
 
 void Ardix::ShowSlots() {

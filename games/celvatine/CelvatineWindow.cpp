@@ -29,6 +29,10 @@ constexpr int kCounterLeft = 2760, kCounterWidth = 375;
 constexpr int kCircleMargin = 60;
 
 const QString kWon = QStringLiteral("Lo lograste!!");
+// A screen reader hears this on the cell that broke a rule, as the player sees the circle.
+const QString kCircled = QStringLiteral("círculo rosa");
+
+QString PlaceName(int cell) { return CellName(cell / Puzzle::kColumns, cell % Puzzle::kColumns); }
 
 QString BreakMessage(Outcome outcome) {
     switch (outcome) {
@@ -61,6 +65,7 @@ Celvatine::Celvatine(Services& services) : GameWindow(services, kGame) {
         auto* label = new IndexedLabel(&client, column);
         PlaceInTwips(*label, kBoardLeft + kPitch * column, kColumnClueTop, kCellSide, kCellSide);
         clueLook(*label);
+        label->setAccessibleName(QStringLiteral("Pista de la columna %1").arg(column + 1));
         connect(label, &IndexedLabel::DblClick, this, &Celvatine::Label1_DblClick);
         label1_[Slot(column)] = label;
     }
@@ -68,6 +73,7 @@ Celvatine::Celvatine(Services& services) : GameWindow(services, kGame) {
         auto* label = new IndexedLabel(&client, row);
         PlaceInTwips(*label, kRowClueLeft, kBoardTop + kPitch * row, kCellSide, kCellSide);
         clueLook(*label);
+        label->setAccessibleName(QStringLiteral("Pista de la fila %1").arg(row + 1));
         connect(label, &IndexedLabel::DblClick, this, &Celvatine::Label2_DblClick);
         label2_[Slot(row)] = label;
     }
@@ -75,6 +81,7 @@ Celvatine::Celvatine(Services& services) : GameWindow(services, kGame) {
     image1_[0] = new IndexedLabel(&client, 0);
     PlaceInTwips(*image1_[0], kBoardLeft, kBoardTop, kCellSide, kCellSide);
     image1_[0]->SetPicture(services.pictures.Blank());
+    image1_[0]->setAccessibleName(PlaceName(0));
 
     label3_ = new IndexedLabel(&client);
     PlaceInTwips(*label3_, kCounterLeft, 4920, kCounterWidth, kCellSide);
@@ -84,6 +91,7 @@ Celvatine::Celvatine(Services& services) : GameWindow(services, kGame) {
     label3_->setFrameStyle(QFrame::Box | QFrame::Plain);
     label3_->setLineWidth(1);
     label3_->setText(QStringLiteral("88"));
+    label3_->setAccessibleName(QStringLiteral("Caras verdes que faltan"));
 
     // "Sencillo" is given 105 twips more than the layout's 855, up to where "Avanzado" begins:
     // with the fonts at hand its last letter would be cut off.
@@ -113,6 +121,7 @@ void Celvatine::Form_Load() {
         const QRect row = GeometryInTwips(Label2(cell / Puzzle::kColumns));
         PlaceInTwips(*image, column.x(), row.y(), kCellSide, kCellSide);
         image->SetPicture(services().pictures.Blank());
+        image->setAccessibleName(PlaceName(cell));
         image1_[Slot(cell)] = image;
     }
     for (IndexedLabel* image : image1_)
@@ -150,6 +159,7 @@ void Celvatine::NewGame() {
     label3_->SetBackground(Qt::white);
     RefreshCounter();
     shape1_->hide();
+    for (IndexedLabel* image : image1_) image->SetSpokenState({});
 }
 
 void Celvatine::ApplyDifficulty(int difficulty) {
@@ -215,11 +225,13 @@ void Celvatine::Image1_MouseDown(int index, Qt::MouseButton button) {
     if (outcome == Outcome::Won) {
         Tell(kWon, MessageIcon::Information);
     } else if (outcome != Outcome::Lifted && outcome != Outcome::Placed) {
-        const QRect at = GeometryInTwips(Image1(puzzle_->ErrorCell()));
+        IndexedLabel& error = Image1(puzzle_->ErrorCell());
+        const QRect at = GeometryInTwips(error);
         PlaceInTwips(*shape1_, at.x() - kCircleMargin, at.y() - kCircleMargin,
                      kCellSide + 2 * kCircleMargin, kCellSide + 2 * kCircleMargin);
         shape1_->raise();
         shape1_->show();
+        error.SetSpokenState(kCircled);
         Tell(BreakMessage(outcome), MessageIcon::Exclamation);
     }
 }

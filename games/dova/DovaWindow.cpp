@@ -117,9 +117,7 @@ void Dova::Form_Load() {
                      kCellTop + (kCellSide + kCellGap) * (cell / Board::kSide), kCellSide,
                      kCellSide);
         image->SetPicture(services().pictures.Blank());
-        const QString name = QStringLiteral("Fila %1, columna %2")
-                                 .arg(cell / Board::kSide + 1)
-                                 .arg(cell % Board::kSide + 1);
+        const QString name = CellName(cell / Board::kSide, cell % Board::kSide);
         image->setAccessibleName(name);
         connect(image, &IndexedLabel::DragDrop, this, &Dova::Image1_DragDrop);
         image->raise();

@@ -40,6 +40,10 @@ constexpr int kCountersTop = 3480;
 
 constexpr int kFrameWidthPixels = 2;
 
+// What a screen reader hears beside a cell's face: the frame drawn on it, as the player sees it.
+const QString kCursorState = QStringLiteral("marco %1 %2");
+const QString kMarkedState = QStringLiteral("ficha marcada con la de %1");
+
 int CellLeft(int cell) { return kBoardLeft + kCellPitch * (cell % FoskoPuzzle::kWidth); }
 int CellTop(int cell) { return kBoardTop + kCellPitch * (cell / FoskoPuzzle::kWidth); }
 
@@ -82,6 +86,7 @@ Fosko::Fosko(Services& services)
     label4_->SetTransparent(kThinkingColour);
     label4_->setAlignment(Qt::AlignCenter);
     label4_->hide();
+    label4_->SetKeyboardSkipped();
 
     option1_ = std::make_unique<OptionButtons>(
         &Client(),
@@ -123,6 +128,9 @@ void Fosko::Form_Load() {
         IndexedLabel& face = Image2(value);
         PlaceInTwips(face, kFacesLeft + kFacesPitch * value, kFacesTop, kCellSize, kCellSize);
         face.SetPicture(services().pictures.Face(value));
+        face.setAccessibleName(QStringLiteral("Número %1").arg(value));
+        // The counter beneath says the same colour, and the keyboard stops there instead.
+        face.SetKeyboardSkipped();
         face.show();
         face.raise();
         IndexedLabel& counter = Label1(value);
@@ -130,6 +138,8 @@ void Fosko::Form_Load() {
         counter.SetTransparent(kCounterColour);
         counter.setAlignment(Qt::AlignCenter);
         counter.clear();
+        counter.setAccessibleName(QStringLiteral("Casillas libres con %1")
+                                      .arg(SpokenName(services().pictures.Face(value))));
         counter.show();
         counter.raise();
     }
@@ -141,6 +151,7 @@ void Fosko::Form_Load() {
         }
         IndexedLabel& image = Image1(cell);
         PlaceInTwips(image, CellLeft(cell), CellTop(cell), kCellSize, kCellSize);
+        image.setAccessibleName(CellName(cell / FoskoPuzzle::kWidth, cell % FoskoPuzzle::kWidth));
         image.SetPicture(services().pictures.Face(0));
         image.raise();
         connect(&image, &IndexedLabel::MouseMove, this,
@@ -240,13 +251,37 @@ void Fosko::ShowCursor() {
     Shape& frame = CursorFrame();
     SetCursorSize(frame);
     frame.SetBorderColor(cursor_.Valid() ? kValidColour : kInvalidColour);
-    if (!cursor_.Shown()) {
+    if (cursor_.Shown()) {
+        MoveInTwips(frame, CellLeft(cursor_.Cell()), CellTop(cursor_.Cell()));
+        frame.raise();
+        frame.show();
+    } else {
         frame.hide();
-        return;
     }
-    MoveInTwips(frame, CellLeft(cursor_.Cell()), CellTop(cursor_.Cell()));
-    frame.raise();
-    frame.show();
+    SpeakFrames();
+}
+
+QString Fosko::FrameOn(int cell) const {
+    if (const std::optional<int> slot = model_.CoveringSlot(cell)) {
+        const FoskoPuzzle::Domino domino = *model_.SlotDomino(*slot);
+        const int partner = domino.first == cell ? domino.second : domino.first;
+        const int step = partner - cell;
+        return kMarkedState.arg(step == 1    ? QStringLiteral("la derecha")
+                                : step == -1 ? QStringLiteral("la izquierda")
+                                : step > 0   ? QStringLiteral("abajo")
+                                             : QStringLiteral("arriba"));
+    }
+    if (cursor_.Shown() && cursor_.Cell() == cell)
+        return kCursorState.arg(cursor_.Valid() ? QStringLiteral("verde") : QStringLiteral("rojo"),
+                                model_.CurrentOrientation() == Orientation::Horizontal
+                                    ? QStringLiteral("horizontal")
+                                    : QStringLiteral("vertical"));
+    return {};
+}
+
+void Fosko::SpeakFrames() {
+    for (int cell = 0; cell < FoskoPuzzle::kCellCount; ++cell)
+        Image1(cell).SetSpokenState(FrameOn(cell));
 }
 
 void Fosko::MarkDomino(int cell) {
@@ -268,6 +303,7 @@ void Fosko::MarkDomino(int cell) {
     cursor_.Marked();
 
     if (outcome == PlaceOutcome::Solved) {
+        SpeakFrames();
         Tell(kSolved, MessageIcon::Information, kDominoTitle);
         return;
     }
@@ -284,6 +320,7 @@ void Fosko::TakeBackDomino(int cell) {
     ShowCounter(model_.Value(domino->first));
     ShowCounter(model_.Value(domino->second));
     cursor_.TakenBack();
+    SpeakFrames();
 }
 
 void Fosko::MnuNew_Click() {

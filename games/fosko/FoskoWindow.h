@@ -69,6 +69,10 @@ private:
     void SetCursorSize(Shape& frame) const;
     // Draws the cursor frame as Cursor() stands.
     void ShowCursor();
+    // What a screen reader hears of the frame on a cell: the cursor's colour and orientation, or
+    // the marked domino and the side of its other cell; empty for none.
+    QString FrameOn(int cell) const;
+    void SpeakFrames();
     void ShowCounter(int value);
     void ShowStartCounters();
 

@@ -57,6 +57,20 @@ QColor FrameColour(Board::Frame frame) {
     return kFrameNone;
 }
 
+// What the face of a cell tells a screen reader besides its colour: the label beside it and the
+// frame's colour, which alone shows the state.
+QString SpokenFrame(const QString& label, Board::Frame frame) {
+    switch (frame) {
+        case Board::Frame::FrameGreen:
+            return label + QStringLiteral(", marco verde");
+        case Board::Frame::FrameRed:
+            return label + QStringLiteral(", marco rojo");
+        case Board::Frame::FrameNone:
+            break;
+    }
+    return label;
+}
+
 }  // namespace
 
 Nerla::Nerla(Services& services)
@@ -70,6 +84,8 @@ Nerla::Nerla(Services& services)
     fondo_->SetColours(Qt::black, Qt::white);
     fondo_->setFrameStyle(QFrame::Box | QFrame::Plain);
     fondo_->setLineWidth(1);
+    fondo_->SetKeyboardSkipped();
+    fondo_->setAccessibleName(QStringLiteral("Tablero"));
 
     const QFont clueFont = LayoutFont(QStringLiteral("MS Sans Serif"), 9.75, QFont::Bold);
 
@@ -87,7 +103,9 @@ Nerla::Nerla(Services& services)
         shape->raise();
         shape1_[Slot(cell)] = shape;
 
+        const QString name = CellName(Board::RowOf(cell), Board::ColumnOf(cell));
         auto* image = new IndexedLabel(&client, cell);
+        image->setAccessibleName(name);
         PlaceInTwips(*image, left + kImageLeft - kFrameLeft, top + kImageTop - kFrameTop,
                      kImageSide, kImageSide);
         connect(image, &IndexedLabel::MouseUp, this, &Nerla::Image1_MouseUp);
@@ -101,6 +119,9 @@ Nerla::Nerla(Services& services)
         label->setFont(clueFont);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         connect(label, &IndexedLabel::MouseUp, this, &Nerla::Label1_MouseUp);
+        // One stop per cell: the cursor stands on the face, which speaks for the label too.
+        label->SetKeyboardSkipped();
+        label->setAccessibleName(name);
         label->raise();
         label1_[Slot(cell)] = label;
     }
@@ -147,6 +168,7 @@ void Nerla::ShowCell(int cell) {
     if (shown) {
         image.SetPicture(services().pictures.Face(clue.colour - 1));
         label.setText(QString::fromStdString(clue.text));
+        image.SetSpokenState(SpokenFrame(label.text().simplified(), board_->FrameOf(cell)));
     }
     image.setVisible(shown);
     label.setVisible(shown);

@@ -33,6 +33,10 @@ const QString kNotInLine =
 const QString kMissed = QStringLiteral("Fallaste!");
 const QString kWon = QStringLiteral("Lo lograste!!");
 
+// What a screen reader hears beside a cell's picture: the frames drawn on it.
+const QString kCornerSpoken = QStringLiteral("cuadro blanco");
+const QString kMissSpoken = QStringLiteral("círculo rosa");
+
 bool AnyModifier(Qt::KeyboardModifiers modifiers) {
     return (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
 }
@@ -64,6 +68,7 @@ Pilune::Pilune(Services& services)
         column->setWordWrap(true);
         // A pixel of air at the right edge; it also keeps two numbers from sharing a line.
         column->setIndent(1);
+        column->setAccessibleName(QStringLiteral("Pista de la columna %1").arg(i + 1));
         label2_[Slot(i)] = column;
 
         auto* row = new IndexedLabel(&client, i);
@@ -72,6 +77,7 @@ Pilune::Pilune(Services& services)
         row->SetColours(kClueBackground, palette().color(QPalette::WindowText));
         row->setAlignment(Qt::AlignRight | Qt::AlignTop);
         row->setWordWrap(true);
+        row->setAccessibleName(QStringLiteral("Pista de la fila %1").arg(i + 1));
         label1_[Slot(i)] = row;
     }
 
@@ -82,6 +88,7 @@ Pilune::Pilune(Services& services)
         const QRect row = GeometryInTwips(Label1(Board::RowOf(cell)));
         PlaceInTwips(*image, column.x(), row.y(), kCellSide, kCellSide);
         image->SetPicture(services.pictures.Blank());
+        image->setAccessibleName(CellName(Board::RowOf(cell), Board::ColumnOf(cell)));
         connect(image, &IndexedLabel::MouseDown, this, &Pilune::Image1_MouseDown);
         connect(image, &IndexedLabel::MouseMove, this, &Pilune::Image1_MouseMove);
         image->raise();
@@ -141,12 +148,18 @@ void Pilune::NewGame() {
 
     lastHoverCell_ = 1000;
     shape1_->hide();
+    for (IndexedLabel* image : image1_) image->SetSpokenState({});
     DropCorner();
 }
 
 void Pilune::DropCorner() {
     corner_.Drop();
+    HideCorner();
+}
+
+void Pilune::HideCorner() {
     shape2_->hide();
+    Image1(corner_.Cell()).SetSpokenState({});
 }
 
 void Pilune::Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -162,13 +175,14 @@ void Pilune::Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardMod
         case PiluneCorner::Action::MarkCell:
             // A corner picked before is dropped. Done before the mark, whose yield may already
             // let the player pick a new one.
-            shape2_->hide();
+            HideCorner();
             RunAction([&] { ShowOutcome(index, board_->MarkCell(index, claim)); });
             return;
         case PiluneCorner::Action::PickCorner:
             shape2_->setGeometry(Image1(index).geometry());
             shape2_->raise();
             shape2_->show();
+            Image1(index).SetSpokenState(kCornerSpoken);
             return;
         case PiluneCorner::Action::MarkRun:
             break;
@@ -204,6 +218,10 @@ bool Pilune::ShowOutcome(int cell, Board::MarkOutcome outcome) {
                          kCellSide + 2 * kMissMargin, kCellSide + 2 * kMissMargin);
             shape1_->raise();
             shape1_->show();
+            // A run that misses on its first corner leaves both frames there.
+            Image1(cell).SetSpokenState(corner_.Pending() && corner_.Cell() == cell
+                                            ? kCornerSpoken + QStringLiteral(", ") + kMissSpoken
+                                            : kMissSpoken);
             Tell(kMissed, MessageIcon::Exclamation);
             return false;
         }

@@ -63,7 +63,9 @@ private:
     bool ShowOutcome(int cell, PiluneBoard::MarkOutcome outcome);
     void ShowMark(int cell);
     void ClearHighlight();
+    // Forgets the first corner of a run and hides its square; HideCorner only hides it.
     void DropCorner();
+    void HideCorner();
 
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<PiluneBoard> board_;

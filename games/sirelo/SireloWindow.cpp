@@ -186,9 +186,7 @@ void Sirelo::Form_Load() {
             label->setContentsMargins(Label1(0).contentsMargins());
             label1_[Slot(i)] = label;
         }
-        const QString name = QStringLiteral("Fila %1, columna %2")
-                                 .arg(i / Board::kSide + 1)
-                                 .arg(i % Board::kSide + 1);
+        const QString name = CellName(i / Board::kSide, i % Board::kSide);
         Image1(i).setAccessibleName(name);
         Label1(i).setAccessibleName(name);
         Image1(i).raise();

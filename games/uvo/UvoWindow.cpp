@@ -25,6 +25,8 @@ Uvo::Uvo(Services& services) : GameWindow(services, kGame), label1_(new IndexedL
     label1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label1_->setLineWidth(1);
     PlaceInTwips(*label1_, 120, 120, 1095, 975);
+    label1_->SetKeyboardSkipped();  // the cursor goes from tile to tile, never onto the border
+    label1_->setAccessibleName(QStringLiteral("Tablero"));
     connect(label1_, &IndexedLabel::MouseMove, this, [this] { Label1_MouseMove(); });
 
     image2_[0] = new IndexedLabel(&Client(), 0);
@@ -55,6 +57,7 @@ void Uvo::Form_Load() {
         IndexedLabel* tile = image2_[Slot(i)];
         MoveInTwips(*tile, kFirstTileTwips + kTileTwips * (i % UvoBoard::kColumns),
                     kFirstTileTwips + kTileTwips * (i / UvoBoard::kColumns));
+        tile->setAccessibleName(CellName(i / UvoBoard::kColumns, i % UvoBoard::kColumns));
         connect(tile, &IndexedLabel::MouseMove, this,
                 [this](int index) { Image2_MouseMove(index); });
         connect(tile, &IndexedLabel::Click, this, &Uvo::Image2_Click);
@@ -82,7 +85,9 @@ void Uvo::NewGame() {
 void Uvo::RefreshTiles() {
     for (int cell = 0; cell < UvoBoard::kCellCount; ++cell) {
         const std::int16_t value = board_->ValueAt(cell);
-        if (value != 0) image2_[Slot(cell)]->SetPicture(services().pictures.Face(value - 1));
+        IndexedLabel& tile = *image2_[Slot(cell)];
+        if (value != 0) tile.SetPicture(services().pictures.Face(value - 1));
+        tile.SetSpokenState({});
     }
     hoverGroup_.clear();
 }
@@ -134,9 +139,16 @@ void Uvo::Image2_MouseMove(int index) {
         RefreshTiles();
         hoverGroup_ = board_->GroupOf(index);
         if (Interrupted()) return;
-        if (hoverGroup_.size() >= 2)
-            for (const std::int16_t cell : hoverGroup_)
-                image2_[Slot(cell)]->SetPicture(services().pictures.Ekis());
+        if (hoverGroup_.size() < 2) return;
+        // The cross hides the group's colour, which a screen reader still tells, with its size.
+        const QString group =
+            QStringLiteral("%1, grupo de %2")
+                .arg(SpokenName(services().pictures.Face(board_->ValueAt(index) - 1)))
+                .arg(hoverGroup_.size());
+        for (const std::int16_t cell : hoverGroup_) {
+            image2_[Slot(cell)]->SetPicture(services().pictures.Ekis());
+            image2_[Slot(cell)]->SetSpokenState(group);
+        }
     });
 }
 

@@ -4,6 +4,11 @@
 
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "GameWindow.h"
 #include "IndexedLabel.h"
@@ -17,31 +22,45 @@ inline void Key(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = 
     QTest::keyClick(focus != nullptr ? focus : &window, key, modifiers);
 }
 
-// Walks the keyboard cursor onto `control` with arrow keys alone, the first one showing it.
-// False when it cannot get there (the control is no keyboard target, or the walk is stuck).
+// Walks the keyboard cursor onto `control` with arrow keys alone, the first one showing it, by
+// the fewest keys the cursor's own moves allow. False when it cannot get there (the control is no
+// keyboard target, or no way of arrow keys leads to it).
 inline bool WalkTo(GameWindow& window, const IndexedLabel& control) {
     KeyboardCursor& keys = window.Keys();
-    const QWidget& board = window.Client();
-    for (int step = 0; step < 400; ++step) {
-        const IndexedLabel* at = keys.Target();
-        if (at == &control) return true;
-        if (at == nullptr) {
-            Key(window, Qt::Key_Right);
-            continue;
+    if (keys.Target() == &control) return true;
+    const std::vector<IndexedLabel*> targets = keys.Targets();
+    if (keys.Target() == nullptr ||
+        std::find(targets.begin(), targets.end(), keys.Target()) == targets.end())
+        Key(window, Qt::Key_Right);  // shows the cursor, or puts it back on a control
+    const IndexedLabel* start = keys.Target();
+    if (start == nullptr) return false;
+    if (start == &control) return true;
+    // A search through the moves the arrow keys would make from here, then those keys pressed.
+    struct Step {
+        Qt::Key key;
+        int dx, dy;
+    };
+    constexpr Step kSteps[] = {
+        {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+    std::map<const IndexedLabel*, std::pair<const IndexedLabel*, Qt::Key>> cameFrom;
+    std::deque<const IndexedLabel*> queue{start};
+    cameFrom[start] = {nullptr, Qt::Key_unknown};
+    while (!queue.empty() && cameFrom.count(&control) == 0) {
+        const IndexedLabel* at = queue.front();
+        queue.pop_front();
+        for (const Step& step : kSteps) {
+            const IndexedLabel* next = keys.Neighbour(*at, step.dx, step.dy);
+            if (next == nullptr || cameFrom.count(next) != 0) continue;
+            cameFrom[next] = {at, step.key};
+            queue.push_back(next);
         }
-        const QPoint offset =
-            control.mapTo(&board, control.rect().center()) - at->mapTo(&board, at->rect().center());
-        const bool across = std::abs(offset.x()) >= std::abs(offset.y());
-        const Qt::Key first = across ? (offset.x() > 0 ? Qt::Key_Right : Qt::Key_Left)
-                                     : (offset.y() > 0 ? Qt::Key_Down : Qt::Key_Up);
-        Key(window, first);
-        if (keys.Target() != at || offset.x() == 0 || offset.y() == 0) continue;
-        // Straight on led nowhere: try the other way round.
-        Key(window, across ? (offset.y() > 0 ? Qt::Key_Down : Qt::Key_Up)
-                           : (offset.x() > 0 ? Qt::Key_Right : Qt::Key_Left));
-        if (keys.Target() == at) return false;
     }
-    return false;
+    if (cameFrom.count(&control) == 0) return false;
+    std::vector<Qt::Key> path;
+    for (const IndexedLabel* at = &control; at != start; at = cameFrom[at].first)
+        path.push_back(cameFrom[at].second);
+    for (auto key = path.rbegin(); key != path.rend(); ++key) Key(window, *key);
+    return keys.Target() == &control;
 }
 
 // Walks onto `control` and presses `key` there (Space: a left click; X: the other button).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QPointer>
 #include <QRadioButton>
@@ -13,6 +14,8 @@
 #include "ArdixFleets.h"
 #include "ArdixWindow.h"
 #include "IndexedLabel.h"
+#include "Keyboard.h"
+#include "KeyboardCursor.h"
 #include "ManualPicture.h"
 #include "Mouse.h"
 #include "OptionButtons.h"
@@ -565,6 +568,174 @@ TEST_F(ArdixWindowTest, NuevoOrClosingInTheShotsYieldLeavesTheRestOfTheShotUndon
         EXPECT_EQ(CellsDisagree(), "");
         CloseWindow(window);
     }
+}
+
+// Keyboard play: Space is a left click on the control under the cursor, X the other button, two
+// Spaces in a row a double click; Tab leads from the board to the turn button and back.
+class ArdixKeyboardTest : public ArdixWindowTest {
+protected:
+    // Tab until the focus is on `widget`; false when it never comes there.
+    bool TabTo(const QWidget& widget) {
+        for (int tab = 0; tab < 8; ++tab) {
+            if (window->focusWidget() == &widget) return true;
+            Key(*window, Qt::Key_Tab);
+        }
+        return window->focusWidget() == &widget;
+    }
+    // The turn button pressed from the keyboard, wherever the focus was.
+    bool PressButton() {
+        if (!TabTo(window->Command1())) return false;
+        Key(*window, Qt::Key_Space);
+        return true;
+    }
+    bool KeyOnCell(int cell, Qt::Key key) {
+        return TabTo(window->Keys()) && KeyOn(*window, window->Image1(cell), key);
+    }
+};
+
+TEST_F(ArdixKeyboardTest, KeysAloneClaimCrossAndShootToAWin) {
+    OpenOnRowsFleet();
+    EXPECT_FALSE(window->Keys().IsShown());
+    ASSERT_TRUE(KeyOnCell(Sea(5, 5), Qt::Key_X));
+    EXPECT_EQ(Model().ViewOf(Sea(5, 5)), View::Crossed);
+    EXPECT_EQ(PlayerBarTwips(), BarWidth(5));
+    for (int cell = 0; cell < Board::kCellCount; ++cell) {
+        if (Model().SolutionOf(cell) == Board::kWater || cell == Sea(6, 4) ||
+            Model().ViewOf(cell) != View::Covered)
+            continue;
+        ASSERT_TRUE(KeyOnCell(cell, Qt::Key_Space)) << cell;
+    }
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    EXPECT_EQ(Model().ShipCellsShown(), 19);
+
+    ASSERT_TRUE(PressButton());
+    EXPECT_EQ(window->Button(), TurnButton::CancelShot);
+    ASSERT_TRUE(KeyOnCell(Sea(6, 4), Qt::Key_Space));  // the shot
+    ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+    EXPECT_EQ(services.dialogs.Calls()[0],
+              (DialogCall{false, "Me has ganado!", "Tesmira", MessageIcon::Information}));
+    EXPECT_FALSE(Model().IsActive());
+    EXPECT_EQ(CellsDisagree(), "");
+}
+
+TEST_F(ArdixKeyboardTest, KeysAloneLoseByAClaimOnWater) {
+    OpenOnRowsFleet();
+    ASSERT_TRUE(KeyOnCell(Sea(9, 9), Qt::Key_Space));
+    ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+    EXPECT_EQ(services.dialogs.Calls()[0],
+              (DialogCall{false, "Fallaste!", "Tesmira", MessageIcon::Exclamation}));
+    EXPECT_FALSE(Model().IsActive());
+    EXPECT_FALSE(window->Command1().isVisible());
+    const std::string over = Model().ToText();
+    ASSERT_TRUE(KeyOnCell(Sea(0, 5), Qt::Key_Space));
+    ASSERT_TRUE(KeyOnCell(Sea(1, 5), Qt::Key_X));
+    EXPECT_EQ(Model().ToText(), over);
+    EXPECT_EQ(services.dialogs.Calls().size(), 1u);
+}
+
+TEST_F(ArdixKeyboardTest, KeysAloneLoseToTheComputerWhenThePlayerOnlyShootsAndPasses) {
+    OpenOnRowsFleet();
+    for (int turn = 0; turn < 100 && Model().IsActive(); ++turn) {
+        ASSERT_TRUE(PressButton()) << "turn " << turn;
+        ASSERT_EQ(window->Button(), TurnButton::CancelShot);
+        int target = -1;
+        for (int cell = 0; cell < Board::kCellCount && target < 0; ++cell)
+            if (window->Armed(cell) && Model().SolutionOf(cell) == Board::kWater) target = cell;
+        ASSERT_GE(target, 0);
+        ASSERT_TRUE(KeyOnCell(target, Qt::Key_Space));
+        ASSERT_EQ(window->Button(), TurnButton::PassTurn);
+        ASSERT_TRUE(PressButton());  // the computer's turn, unpaced in tests
+    }
+    ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+    EXPECT_EQ(services.dialogs.Calls()[0],
+              (DialogCall{false, "Te he ganado!!", "Tesmira", MessageIcon::Information}));
+    EXPECT_EQ(ComputerBarTwips(), BarWidth(100));
+}
+
+TEST_F(ArdixKeyboardTest, TwoSpacesOnAColumnCountAndOneOnARowCountToggleTheirLines) {
+    OpenOnRowsFleet();
+    ASSERT_TRUE(TabTo(window->Keys()));
+    ASSERT_TRUE(KeyOn(*window, window->Label1(2), Qt::Key_Space));
+    EXPECT_EQ(Model().ViewOf(Sea(1, 2)), View::Covered) << "one press on a column does nothing";
+    Key(*window, Qt::Key_Space);  // the second press of a double click
+    for (int row = 0; row < 10; ++row) EXPECT_EQ(Model().ViewOf(Sea(row, 2)), View::Crossed) << row;
+
+    ASSERT_TRUE(KeyOn(*window, window->Label2(1), Qt::Key_Space));
+    for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(Model().ViewOf(Sea(1, column)), column == 2 ? View::Covered : View::Crossed)
+            << column;
+    EXPECT_EQ(CellsDisagree(), "");
+}
+
+// While the computer plays, every key on the board is refused as the mouse is: each redraw of its
+// bar posts keys that the turn's next pause then runs.
+TEST_F(ArdixKeyboardTest, KeysDuringTheComputersTurnChangeNothing) {
+    OpenOnRowsFleet();
+    ASSERT_TRUE(PressButton());
+    ASSERT_TRUE(KeyOnCell(Sea(7, 7), Qt::Key_Space));  // the shot
+    ASSERT_TRUE(WalkTo(*window, window->Image1(Sea(9, 9))));
+    KeyboardCursor& cursor = window->Keys();
+    int redraws = 0;
+    OnEvent filter(QEvent::Resize, [&] {
+        if (++redraws > 3) return;
+        QMetaObject::invokeMethod(
+            window,
+            [&cursor] {
+                for (const Qt::Key key : {Qt::Key_Space, Qt::Key_X, Qt::Key_Up, Qt::Key_Space,
+                                          Qt::Key_Space, Qt::Key_F2})
+                    QTest::keyClick(&cursor, key);
+            },
+            Qt::QueuedConnection);
+    });
+    window->Label5().installEventFilter(&filter);
+    ASSERT_TRUE(PressButton());
+    window->Label5().removeEventFilter(&filter);
+
+    EXPECT_GT(redraws, 3) << "the keys came within the turn";
+    for (const DialogCall& call : services.dialogs.Calls())
+        EXPECT_EQ(call, (DialogCall{false, "Te he ganado!!", "Tesmira", MessageIcon::Information}));
+    EXPECT_EQ(Model().ViewOf(Sea(9, 9)), View::Covered) << "no claim, no cross";
+    EXPECT_EQ(Model().ViewOf(Sea(8, 9)), View::Covered);
+    EXPECT_EQ(window->GameSerial(), 1u);
+    EXPECT_EQ(window->focusWidget(), &cursor)
+        << "the hidden button gave the focus back to the board, not to an option";
+}
+
+TEST_F(ArdixKeyboardTest, AScreenReaderHearsCellsCountsAndBars) {
+    OpenOnRowsFleet();
+    const auto said = [](QObject* object, QAccessible::Text kind) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
+        return control != nullptr ? control->text(kind) : QStringLiteral("(none)");
+    };
+    const auto cursor = [&](QAccessible::Text kind) {
+        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
+        return focus != nullptr ? focus->text(kind) : QStringLiteral("(no focus)");
+    };
+    struct Heard {
+        QWidget* control;
+        const char* name;
+        const char* description;
+    };
+    const Heard before[] = {
+        {&window->Image1(Sea(0, 1)), "Fila 1, columna 2", "cara verde"},
+        {&window->Image1(Sea(9, 9)), "Fila 10, columna 10", "vacía"},
+        {&window->Label1(2), "Barcos de la columna 3", "3"},
+        {&window->Label2(9), "Barcos de la fila 10", "0"},
+        {&window->Label6(), "Progreso del jugador", "0 de 100, Jug"},
+        {&window->Label5(), "Progreso del ordenador", "0 de 100, Pc"},
+        {&window->Image3(0), "Barcos del ordenador, casilla 1", "cara blanca"},
+    };
+    for (const Heard& heard : before) {
+        SCOPED_TRACE(heard.name);
+        EXPECT_EQ(said(heard.control, QAccessible::Name), heard.name);
+        EXPECT_EQ(said(heard.control, QAccessible::Description), heard.description);
+    }
+    ASSERT_TRUE(KeyOnCell(Sea(9, 9), Qt::Key_X));
+    EXPECT_EQ(cursor(QAccessible::Name), "Fila 10, columna 10");
+    EXPECT_EQ(cursor(QAccessible::Description), "cruz roja");
+    EXPECT_EQ(said(&window->Label6(), QAccessible::Description), "5 de 100, Jug");
+    Key(*window, Qt::Key_Space);  // water: lost
+    EXPECT_EQ(cursor(QAccessible::Description), "cara blanca");
 }
 
 class ArdixRandomInputTest : public ArdixWindowTest,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QRadioButton>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "IndexedLabel.h"
+#include "Keyboard.h"
+#include "KeyboardCursor.h"
 #include "ManualPicture.h"
 #include "NerlaWindow.h"
 #include "OptionButtons.h"
@@ -386,6 +389,131 @@ TEST_F(NerlaWindowTest, ClosingWhileTheEndMessageIsUpLeavesQuietly) {
     EXPECT_EQ(services.dialogs.Calls().size(), 1u);
     FlushDeletes();
     EXPECT_TRUE(window.isNull());
+}
+
+// Keyboard play: Space is the left button, X the other one, on the face the cursor stands on.
+
+TEST_F(NerlaWindowTest, KeysAloneWinByFramingThePathOrByRemovingTheOtherClues) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool onPath;
+    };
+    const Case cases[] = {{"Space on every path cell", Qt::Key_Space, true},
+                          {"X on every other clue", Qt::Key_X, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseWindow(window);
+        Open();
+        services.dialogs.Clear();
+        EXPECT_FALSE(window->Keys().IsShown());
+        for (int cell = 0; cell < Board::kCellCount && Model().IsActive(); ++cell) {
+            if (Model().IsOnPath(cell) != c.onPath || cell == Model().StartCell() ||
+                Model().IsHidden(cell))
+                continue;
+            ASSERT_TRUE(KeyOn(*window, window->Image1(cell), c.key)) << cell;
+            ASSERT_TRUE(ShownAsModel()) << cell;
+        }
+        EXPECT_FALSE(Model().IsActive());
+        ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+        EXPECT_EQ(services.dialogs.Calls()[0],
+                  (DialogCall{false, "Lo lograste!", kAppTitle, MessageIcon::Information}));
+    }
+}
+
+TEST_F(NerlaWindowTest, KeysAloneLoseOnAWrongClaimAndThenChangeNothing) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool red;
+    };
+    const Case cases[] = {{"Space on an off-path cell", Qt::Key_Space, true},
+                          {"X on a path cell", Qt::Key_X, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(*window, Qt::Key_F2);
+        services.dialogs.Clear();
+        const int cell = c.red ? ShownOffPathCell() : PathCellBesidesTheStart();
+        ASSERT_TRUE(KeyOn(*window, window->Image1(cell), c.key));
+        ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+        EXPECT_EQ(services.dialogs.Calls()[0],
+                  (DialogCall{false, "Fallaste!", kAppTitle, MessageIcon::Exclamation}));
+        EXPECT_EQ(window->Shape1(cell).BorderColor(),
+                  c.red ? QColor(255, 0, 0) : QColor(0, 255, 0));
+
+        const std::string over = Model().ToText();
+        ASSERT_TRUE(KeyOn(*window, window->Image1(ShownOffPathCell()), Qt::Key_X));
+        ASSERT_TRUE(KeyOn(*window, window->Image1(PathCellBesidesTheStart()), Qt::Key_Space));
+        EXPECT_EQ(Model().ToText(), over);
+        EXPECT_EQ(services.dialogs.Calls().size(), 1u);
+    }
+}
+
+TEST_F(NerlaWindowTest, TheCursorStandsOnTheFacesOfTheCellsStillShownAndNowhereElse) {
+    std::set<const IndexedLabel*> faces;
+    for (int cell = 0; cell < Board::kCellCount; ++cell) faces.insert(&window->Image1(cell));
+    const auto targets = [this] {
+        const std::vector<IndexedLabel*> all = window->Keys().Targets();
+        return std::set<const IndexedLabel*>(all.begin(), all.end());
+    };
+    EXPECT_EQ(targets(), faces);
+
+    // An off-path clue whose right-hand neighbour shows another clue, which its removal leaves.
+    const int removed = FirstCell([&](int c) {
+        const auto& clue = Model().ClueOf(c);
+        const auto& right = Model().ClueOf(c + 1);
+        return !Model().IsOnPath(c) && Board::ColumnOf(c) < 9 &&
+               (clue.colour != right.colour || clue.text != right.text);
+    });
+    ASSERT_GE(removed, 0);
+    ASSERT_TRUE(KeyOn(*window, window->Image1(removed), Qt::Key_X));
+    ASSERT_TRUE(Model().IsHidden(removed));
+    ASSERT_FALSE(Model().IsHidden(removed + 1));
+    for (int cell = 0; cell < Board::kCellCount; ++cell)
+        if (Model().IsHidden(cell)) faces.erase(&window->Image1(cell));
+    EXPECT_EQ(targets(), faces) << "a removed clue is no stop";
+    Key(*window, Qt::Key_Right);
+    EXPECT_EQ(window->Keys().Target(), &window->Image1(removed + 1))
+        << "the arrow goes on from the removed cell";
+
+    // A second X where a clue has just gone hits nothing, as a click there would.
+    ASSERT_TRUE(KeyOn(*window, window->Image1(ShownOffPathCell()), Qt::Key_X));
+    const std::string before = Model().ToText();
+    Key(*window, Qt::Key_X);
+    EXPECT_EQ(Model().ToText(), before);
+    EXPECT_TRUE(services.dialogs.Calls().empty());
+    ASSERT_NE(window->Keys().Target(), nullptr);
+    EXPECT_TRUE(window->Keys().Target()->isVisible()) << "the cursor shows where it stands now";
+}
+
+TEST_F(NerlaWindowTest, AScreenReaderHearsEachCellsFaceLabelAndFrame) {
+    const auto said = [](QObject* object, QAccessible::Text kind) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
+        return control != nullptr ? control->text(kind) : QStringLiteral("(none)");
+    };
+    const auto cursor = [&](QAccessible::Text kind) {
+        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
+        return focus != nullptr ? focus->text(kind) : QStringLiteral("(no focus)");
+    };
+    const auto expected = [&](int cell, const char* frame) {
+        return SpokenName(TestPictures().Face(Model().ClueOf(cell).colour - 1)) + ", " +
+               QString::fromStdString(Model().ClueOf(cell).text).trimmed() + frame;
+    };
+    EXPECT_EQ(said(&window->Image1(0), QAccessible::Name), "Fila 1, columna 1");
+    EXPECT_EQ(said(&window->Image1(57), QAccessible::Name), "Fila 6, columna 8");
+    EXPECT_EQ(said(&window->Image1(Model().StartCell()), QAccessible::Description),
+              expected(Model().StartCell(), ", marco verde"));
+
+    const int path = PathCellBesidesTheStart();
+    EXPECT_EQ(said(&window->Image1(path), QAccessible::Description), expected(path, ""));
+    ASSERT_TRUE(WalkTo(*window, window->Image1(path)));
+    EXPECT_EQ(cursor(QAccessible::Name), said(&window->Image1(path), QAccessible::Name));
+    Key(*window, Qt::Key_Space);
+    EXPECT_EQ(cursor(QAccessible::Description), expected(path, ", marco verde"));
+
+    const int wrong = ShownOffPathCell();
+    ASSERT_TRUE(KeyOn(*window, window->Image1(wrong), Qt::Key_Space));
+    EXPECT_EQ(cursor(QAccessible::Description), expected(wrong, ", marco rojo"));
 }
 
 TEST_F(NerlaWindowTest, RandomInputKeepsEveryCellInStepWithTheModel) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFile>
 #include <QPointer>
 #include <QRadioButton>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "IndexedLabel.h"
+#include "Keyboard.h"
+#include "KeyboardCursor.h"
 #include "ManualPicture.h"
 #include "OptionButtons.h"
 #include "ProgramFiles.h"
@@ -455,6 +458,160 @@ TEST_F(UvoWindowTest, NuevoDuringASearchStopsItAndTheNewBoardIsLeftAlone) {
     EXPECT_TRUE(ShownAsModel());
 }
 
+// Keyboard play: the cursor's moves are the pointer's, its Space a click; no mouse event at all.
+
+// Three bands of colour: columns 0 to 4, 5 to 10 and 11 to 15.
+Cells Bands() {
+    Cells cells{};
+    for (int cell = 0; cell < UvoBoard::kCellCount; ++cell) {
+        const int column = cell % UvoBoard::kColumns;
+        cells[static_cast<std::size_t>(cell)] = static_cast<std::int16_t>(column < 5    ? 1
+                                                                          : column < 11 ? 2
+                                                                                        : 3);
+    }
+    return cells;
+}
+
+std::set<int> Columns(int first, int last) {
+    std::set<int> cells;
+    for (int cell = 0; cell < UvoBoard::kCellCount; ++cell)
+        if (cell % UvoBoard::kColumns >= first && cell % UvoBoard::kColumns <= last)
+            cells.insert(cell);
+    return cells;
+}
+
+TEST_F(UvoWindowTest, KeysAloneMarkTheGroupUnderTheCursorAndClearTheBoard) {
+    ScriptDeals({Bands()});
+    Open();
+    EXPECT_FALSE(window->Keys().IsShown());
+    // The first key shows the cursor: on the first tile, or where an earlier test left the
+    // pointer.
+    Key(*window, Qt::Key_Right);
+    ASSERT_NE(window->Keys().Target(), nullptr);
+    const int column = window->Keys().Target()->Index() % UvoBoard::kColumns;
+    EXPECT_EQ(Crossed(), column < 5    ? Columns(0, 4)
+                         : column < 11 ? Columns(5, 10)
+                                       : Columns(11, 15))
+        << "standing on a tile is pointing at it";
+
+    ASSERT_TRUE(WalkTo(*window, Tile(7)));
+    EXPECT_EQ(Crossed(), Columns(5, 10));
+    Key(*window, Qt::Key_Space);
+    // The middle band is gone and the right one has closed up onto columns 5 to 9.
+    EXPECT_EQ(window->Model().ValueAt(7), 3);
+    EXPECT_EQ(window->Model().ValueAt(10), 0);
+    EXPECT_TRUE(ShownAsModel());
+    EXPECT_TRUE(Crossed().empty()) << "a move clears the marking";
+
+    const std::pair<int, const char*> moves[] = {{9, nullptr}, {64, "Muy bien!"}};
+    for (const auto& [cell, message] : moves) {
+        ASSERT_TRUE(KeyOn(*window, Tile(cell), Qt::Key_Space)) << cell;
+        EXPECT_TRUE(ShownAsModel());
+        ASSERT_EQ(services.dialogs.Calls().empty(), message == nullptr) << cell;
+    }
+    EXPECT_EQ(services.dialogs.Calls()[0],
+              (DialogCall{false, "Muy bien!", "Tesmira", MessageIcon::Information}));
+    EXPECT_FALSE(window->Model().IsActive());
+}
+
+TEST_F(UvoWindowTest, KeysAloneLoseAGameThatGetsStuckAndThenChangeNothing) {
+    ScriptDeals({With(Checkerboard(), {160, 176}, 3)});
+    Open();
+    ASSERT_TRUE(KeyOn(*window, Tile(177), Qt::Key_Space));  // a lone tile: no move
+    EXPECT_EQ(window->Model().ToText(), Text(With(Checkerboard(), {160, 176}, 3)));
+    ASSERT_TRUE(KeyOn(*window, Tile(176), Qt::Key_Space));
+    ASSERT_EQ(services.dialogs.Calls().size(), 1u);
+    EXPECT_EQ(services.dialogs.Calls()[0],
+              (DialogCall{false, "Se acabó!!", "Tesmira", MessageIcon::Exclamation}));
+
+    const std::string over = window->Model().ToText();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_X})
+        Key(*window, key);
+    EXPECT_EQ(window->Model().ToText(), over);
+    EXPECT_TRUE(Crossed().empty()) << "the cursor marks nothing on a dead board";
+    EXPECT_EQ(services.dialogs.Calls().size(), 1u);
+}
+
+// Keys arriving while a deal, a group search or a move is shown are refused as the mouse is. Each
+// case posts its keys so that the action's next yield runs them, then starts the action.
+TEST_F(UvoWindowTest, KeysDuringADealASearchOrAMoveChangeNothing) {
+    const Cells first = With(With(Checkerboard(), {160, 176}, 3), {182, 183}, 3);
+    const Cells second = With(Checkerboard(), {5, 6}, 3);
+    ScriptDeals({first, second});
+    Open();
+    bool ran = false;
+    const auto pressDuringTheAction = [&] {
+        ran = false;
+        QMetaObject::invokeMethod(
+            window,
+            [&] {
+                ran = true;
+                EXPECT_TRUE(window->Busy());
+                EXPECT_TRUE(KeyOn(*window, Tile(183), Qt::Key_Space));
+                Key(*window, Qt::Key_X);
+            },
+            Qt::QueuedConnection);
+    };
+
+    // A search: the arrow that brings the cursor onto the pair starts it.
+    ASSERT_TRUE(WalkTo(*window, Tile(177)));
+    pressDuringTheAction();
+    Key(*window, Qt::Key_Left);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(window->Model().ToText(), Text(first));
+
+    // A move.
+    ASSERT_TRUE(WalkTo(*window, Tile(176)));
+    UvoBoard expected = window->Model();
+    expected.SetChangeObserver({});
+    expected.SetSearchObserver({});
+    ASSERT_EQ(expected.Play(176), UvoBoard::PlayOutcome::Moved);
+    pressDuringTheAction();
+    Key(*window, Qt::Key_Space);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(window->Model().ToText(), expected.ToText()) << "only the pair under the cursor went";
+    EXPECT_TRUE(ShownAsModel());
+
+    // A deal, asked for with F2 and answered OK.
+    pressDuringTheAction();
+    Key(*window, Qt::Key_F2);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(window->Model().ToText(), Text(second)) << "the new board is as dealt";
+    EXPECT_TRUE(ShownAsModel());
+    EXPECT_FALSE(window->Busy());
+}
+
+TEST_F(UvoWindowTest, AScreenReaderHearsEachTileItsColourAndItsMarkedGroup) {
+    ScriptDeals({With(Checkerboard(), {160, 176, 182, 183}, 3)});
+    Open();
+    const auto said = [](QObject* object, QAccessible::Text kind) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
+        return control != nullptr ? control->text(kind) : QStringLiteral("(none)");
+    };
+    const auto cursor = [&](QAccessible::Text kind) {
+        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
+        return focus != nullptr ? focus->text(kind) : QStringLiteral("(no focus)");
+    };
+    EXPECT_EQ(said(&Tile(0), QAccessible::Name), "Fila 1, columna 1");
+    EXPECT_EQ(said(&Tile(177), QAccessible::Name), "Fila 12, columna 2");
+    EXPECT_EQ(said(&Tile(0), QAccessible::Description), "cara verde");
+    EXPECT_EQ(said(&Tile(1), QAccessible::Description), "cara roja");
+
+    ASSERT_TRUE(WalkTo(*window, Tile(176)));
+    EXPECT_EQ(cursor(QAccessible::Name), "Fila 12, columna 1");
+    EXPECT_EQ(cursor(QAccessible::Description), "cruz roja, cara azul, grupo de 2");
+    EXPECT_EQ(said(&Tile(160), QAccessible::Description), "cruz roja, cara azul, grupo de 2");
+
+    Key(*window, Qt::Key_Space);
+    // Column 0 has fallen two rows: the tile under the cursor is the one from row 10 now.
+    EXPECT_EQ(cursor(QAccessible::Name), "Fila 12, columna 1");
+    EXPECT_EQ(cursor(QAccessible::Description), "cara roja");
+    EXPECT_EQ(said(&Tile(160), QAccessible::Description), "cara verde");
+    EXPECT_TRUE(Tile(0).isHidden());
+    Key(*window, Qt::Key_Right);
+    EXPECT_EQ(cursor(QAccessible::Description), "cara verde") << "a lone tile is not marked";
+}
+
 // Boards mostly of colour 1 with some of colour 2, whose games end after a few moves.
 class TwoColours : public RandomSource {
 public:
@@ -514,8 +671,8 @@ TEST(UvoInstalled, ALevelChosenInAnInstalledProgramIsThereAtTheNextStart) {
         SCOPED_TRACE(run);
         SettingsStore settings("/proc", UserSettingsFolder());
         settings.LoadLevels();
-        Services installed{settings, test.dialogs, test.shell, TestPictures(),
-                           test.Get().makeRandom, 0.0};
+        Services installed{settings,       test.dialogs,          test.shell,
+                           TestPictures(), test.Get().makeRandom, 0.0};
         QPointer<Uvo> window = new Uvo(installed);
         window->Open(QRect());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
