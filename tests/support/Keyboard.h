@@ -2,6 +2,7 @@
 // control that has the keyboard focus, and the board is reached through the keyboard cursor.
 #pragma once
 
+#include <QAccessible>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -69,6 +70,18 @@ inline bool KeyOn(GameWindow& window, const IndexedLabel& control, Qt::Key key =
     if (!WalkTo(window, control)) return false;
     Key(window, key, modifiers);
     return true;
+}
+
+// What a screen reader hears of `object`: its accessible name or its description.
+inline QString Heard(QObject* object, QAccessible::Text kind) {
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
+    return control != nullptr ? control->text(kind) : QStringLiteral("(none)");
+}
+
+// What it hears of the window's focused object, the control under the keyboard cursor.
+inline QString HeardAtCursor(QWidget* window, QAccessible::Text kind) {
+    QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
+    return focus != nullptr ? focus->text(kind) : QStringLiteral("(no focus)");
 }
 
 }  // namespace tesmira

@@ -703,14 +703,8 @@ TEST_F(ArdixKeyboardTest, KeysDuringTheComputersTurnChangeNothing) {
 
 TEST_F(ArdixKeyboardTest, AScreenReaderHearsCellsCountsAndBars) {
     OpenOnRowsFleet();
-    const auto said = [](QObject* object, QAccessible::Text kind) {
-        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
-        return control != nullptr ? control->text(kind) : QStringLiteral("(none)");
-    };
-    const auto cursor = [&](QAccessible::Text kind) {
-        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
-        return focus != nullptr ? focus->text(kind) : QStringLiteral("(no focus)");
-    };
+    const auto said = Heard;
+    const auto cursor = [&](QAccessible::Text kind) { return HeardAtCursor(window, kind); };
     struct Heard {
         QWidget* control;
         const char* name;

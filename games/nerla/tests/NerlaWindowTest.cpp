@@ -487,14 +487,8 @@ TEST_F(NerlaWindowTest, TheCursorStandsOnTheFacesOfTheCellsStillShownAndNowhereE
 }
 
 TEST_F(NerlaWindowTest, AScreenReaderHearsEachCellsFaceLabelAndFrame) {
-    const auto said = [](QObject* object, QAccessible::Text kind) {
-        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
-        return control != nullptr ? control->text(kind) : QStringLiteral("(none)");
-    };
-    const auto cursor = [&](QAccessible::Text kind) {
-        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
-        return focus != nullptr ? focus->text(kind) : QStringLiteral("(no focus)");
-    };
+    const auto said = Heard;
+    const auto cursor = [&](QAccessible::Text kind) { return HeardAtCursor(window, kind); };
     const auto expected = [&](int cell, const char* frame) {
         return SpokenName(TestPictures().Face(Model().ClueOf(cell).colour - 1)) + ", " +
                QString::fromStdString(Model().ClueOf(cell).text).trimmed() + frame;

@@ -584,14 +584,8 @@ TEST_F(UvoWindowTest, KeysDuringADealASearchOrAMoveChangeNothing) {
 TEST_F(UvoWindowTest, AScreenReaderHearsEachTileItsColourAndItsMarkedGroup) {
     ScriptDeals({With(Checkerboard(), {160, 176, 182, 183}, 3)});
     Open();
-    const auto said = [](QObject* object, QAccessible::Text kind) {
-        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
-        return control != nullptr ? control->text(kind) : QStringLiteral("(none)");
-    };
-    const auto cursor = [&](QAccessible::Text kind) {
-        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
-        return focus != nullptr ? focus->text(kind) : QStringLiteral("(no focus)");
-    };
+    const auto said = Heard;
+    const auto cursor = [&](QAccessible::Text kind) { return HeardAtCursor(window, kind); };
     EXPECT_EQ(said(&Tile(0), QAccessible::Name), "Fila 1, columna 1");
     EXPECT_EQ(said(&Tile(177), QAccessible::Name), "Fila 12, columna 2");
     EXPECT_EQ(said(&Tile(0), QAccessible::Description), "cara verde");
