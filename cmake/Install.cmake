@@ -1,18 +1,24 @@
-# Installing Tesmira as a desktop application, and its Debian package:
+# Installing Tesmira:
 #   cmake --install build --prefix P      (DESTDIR works too)
-#   cd build && cpack -G DEB
+#   cd build && cpack -G DEB              (Linux)
 # The build folder itself keeps running as it is, with the manual and its pictures beside the
-# program; an installed program finds them in P/share/tesmira and keeps its settings in the user's
-# configuration folder when it cannot write beside itself.
+# program. On Linux an installed program finds them in P/share/tesmira and keeps its settings in
+# the user's configuration folder when it cannot write beside itself, and the desktop's menu entry,
+# icons, metadata, manual page and the Debian package come with it. On Windows everything stays in
+# the program's folder P, the settings too unless that folder cannot be written.
 include(GNUInstallDirs)
 
-set(TESMIRA_APP_ID org.example.Tesmira)
-set(TESMIRA_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
-set(TESMIRA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tesmira)
-
-# The program looks for its installed files relative to its own folder, so any prefix works.
-file(RELATIVE_PATH TESMIRA_DATA_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_FULL_DATADIR}/tesmira)
+if(WIN32)
+    set(TESMIRA_BIN_DIR .)
+    set(TESMIRA_DATA_DIR .)
+    set(TESMIRA_DATA_FROM_PROGRAM .)
+else()
+    set(TESMIRA_BIN_DIR ${CMAKE_INSTALL_BINDIR})
+    set(TESMIRA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tesmira)
+    # The program looks for its installed files relative to its own folder, so any prefix works.
+    file(RELATIVE_PATH TESMIRA_DATA_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
+         ${CMAKE_INSTALL_FULL_DATADIR}/tesmira)
+endif()
 target_compile_definitions(tesmira_shell PRIVATE
     TESMIRA_DATA_FROM_PROGRAM="${TESMIRA_DATA_FROM_PROGRAM}")
 
@@ -23,6 +29,18 @@ add_custom_target(tesmira_manual_pictures ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TESMIRA_MANUAL_PICTURES}
             $<TARGET_FILE_DIR:tesmira>/manual
     VERBATIM)
+
+# The program needs no library of its own, so no search path is built into it.
+set_target_properties(tesmira PROPERTIES INSTALL_RPATH "")
+install(TARGETS tesmira RUNTIME DESTINATION ${TESMIRA_BIN_DIR})
+install(FILES $<TARGET_FILE_DIR:tesmira>/Instrucciones.htm DESTINATION ${TESMIRA_DATA_DIR})
+install(FILES ${TESMIRA_MANUAL_PICTURES} DESTINATION ${TESMIRA_DATA_DIR}/manual)
+if(WIN32)
+    return()  # Windows has no menu entries, icon themes, metadata or manual pages to install
+endif()
+
+set(TESMIRA_APP_ID org.example.Tesmira)
+set(TESMIRA_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
 # The launcher's icon as PNGs for the menus that want fixed sizes.
 set(TESMIRA_ICON_SVG ${PROJECT_SOURCE_DIR}/assets/launcher/icon.svg)
@@ -58,11 +76,6 @@ endforeach()
 configure_file(${TESMIRA_PACKAGING}/${TESMIRA_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${TESMIRA_APP_ID}.metainfo.xml @ONLY)
 
-# The program needs no library of its own, so no search path is built into it.
-set_target_properties(tesmira PROPERTIES INSTALL_RPATH "")
-install(TARGETS tesmira RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES $<TARGET_FILE_DIR:tesmira>/Instrucciones.htm DESTINATION ${TESMIRA_DATA_DIR})
-install(FILES ${TESMIRA_MANUAL_PICTURES} DESTINATION ${TESMIRA_DATA_DIR}/manual)
 install(FILES ${TESMIRA_PACKAGING}/${TESMIRA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TESMIRA_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps

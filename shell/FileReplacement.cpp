@@ -32,10 +32,12 @@ namespace {
 constexpr int kMaxLinks = 40;
 constexpr std::chrono::milliseconds kLockPoll{1};
 
+#ifndef _WIN32  // only the POSIX checks and flushes ask for the file's folder
 fs::path FolderOf(const fs::path& file) {
     const fs::path folder = file.parent_path();
     return folder.empty() ? fs::path(".") : folder;
 }
+#endif
 
 }  // namespace
 

@@ -23,10 +23,20 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
+// The folders are UTF-8 text. Windows takes a narrow file name in the system's code page, which
+// would misread any letter outside ASCII, so there the name is widened from UTF-8 first.
+std::filesystem::path PathOf(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return utf8;
+#endif
+}
+
 // What stands at `path`, following links; errors read as "nothing there".
 std::filesystem::file_type TypeAt(const std::string& path) {
     std::error_code error;
-    return std::filesystem::status(path, error).type();
+    return std::filesystem::status(PathOf(path), error).type();
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -144,7 +154,7 @@ SettingsStore::FileContents SettingsStore::ReadFile(const std::string& folder) {
         default:
             return {FileState::NotAFile, {}};
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathOf(path), std::ios::binary);
     if (!file) return {FileState::Damaged, {}};  // there, but it cannot be read
     std::string contents(kMaxFileSize + 1, '\0');
     file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
@@ -159,7 +169,7 @@ SettingsStore::FileContents SettingsStore::ReadFile(const std::string& folder) {
 
 std::optional<std::filesystem::path> SettingsStore::TargetFile() const {
     // A link keeps being a link: what gets replaced is the file it points to.
-    const std::optional<std::filesystem::path> target = FollowLinks(FilePath());
+    const std::optional<std::filesystem::path> target = FollowLinks(PathOf(FilePath()));
     if (!target) return std::nullopt;
     std::error_code error;
     switch (std::filesystem::symlink_status(*target, error).type()) {
@@ -196,7 +206,7 @@ SettingsStore::Outcome SettingsStore::Update(
     const std::function<std::optional<LevelTable>(const FileContents&)>& change) {
     if (settingsFolder_ == userFolder_) {
         std::error_code error;
-        std::filesystem::create_directories(settingsFolder_, error);
+        std::filesystem::create_directories(PathOf(settingsFolder_), error);
     }
     const std::optional<std::filesystem::path> target = TargetFile();
     if (!target) return Outcome::Refused;
@@ -247,7 +257,8 @@ void SettingsStore::LoadLevels() {
     }
     if (contents.state == FileState::Accepted) {
         // A copy killed while saving may have left its temporary behind.
-        if (const auto target = FollowLinks(FilePath())) FileReplacement::RemoveLeftover(*target);
+        if (const auto target = FollowLinks(PathOf(FilePath())))
+            FileReplacement::RemoveLeftover(*target);
     } else {
         contents.values.assign(kGameCount, 0);  // the run goes on with every level 0
     }

@@ -17,6 +17,9 @@ void Touch(const QString& path) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
+// The installed layout with a data folder apart from the program's is Linux's; on Windows the
+// manual is installed beside the program.
+#ifndef Q_OS_WIN
 TEST(ProgramFiles, HelpIsTheDocumentBesideTheProgramElseTheInstalledOneWhichMarksAnInstall) {
     QTemporaryDir prefix;
     const QString bin = prefix.filePath("bin") + '/';
@@ -33,6 +36,8 @@ TEST(ProgramFiles, HelpIsTheDocumentBesideTheProgramElseTheInstalledOneWhichMark
     EXPECT_FALSE(RunsInstalled(bin, "Instrucciones.htm")) << "a build folder with an install";
 }
 
+// XDG_CONFIG_HOME moves the folder only where the desktop follows the XDG rules; Windows keeps
+// it where the system says.
 TEST(ProgramFiles, TheUserSettingsFolderIsTesmirasConfigurationFolder) {
     QTemporaryDir home;
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
@@ -43,6 +48,7 @@ TEST(ProgramFiles, TheUserSettingsFolderIsTesmirasConfigurationFolder) {
         << "a relative XDG_CONFIG_HOME is ignored";
     qputenv("XDG_CONFIG_HOME", saved);
 }
+#endif
 
 }  // namespace
 }  // namespace tesmira

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+
+// The tests that need child processes, signals, pipes, links or other users are POSIX's; the
+// rest run on Windows too.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
+#endif
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +33,7 @@ const std::string kAllZeroFile =
     "Fosko\r\n 0 \r\nCelvatine\r\n 0 \r\nPilune\r\n 0 \r\nDova\r\n 0 \r\n"
     "Sirelo\r\n 0 \r\nArdix\r\n 0 \r\nUvo\r\n 0 \r\nNerla\r\n 0 \r\n";
 
+#ifndef _WIN32
 // Runs each of `works` in a child process of its own, all at the same time, each killed after
 // `seconds`, so that a load which blocks on a pipe or reads a device without end fails the test
 // instead of hanging the suite. Each work answers whether its own checks held.
@@ -65,6 +71,7 @@ const std::string kAllZeroFile =
 ::testing::AssertionResult FinishesWithin(int seconds, const std::function<bool()>& work) {
     return AllFinishWithin(seconds, {work});
 }
+#endif
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -208,6 +215,7 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderNeverStopsTheRun) {
     EXPECT_EQ(store.Levels()[3], 2) << "the value is kept for the rest of the run";
 }
 
+#ifndef _WIN32
 // A pipe, a device or a folder in the file's place is neither read nor written: the run goes on
 // with every level 0 and keeps what it is told for the rest of the run.
 TEST_F(SettingsStoreTest, APathThatIsNotARegularFileIsNeitherReadNorWritten) {
@@ -243,6 +251,7 @@ TEST_F(SettingsStoreTest, APathThatIsNotARegularFileIsNeitherReadNorWritten) {
     }
     EXPECT_TRUE(fs::is_empty(File())) << "nothing was written into the folder";
 }
+#endif
 
 TEST_F(SettingsStoreTest, AFileAboveTheSizeCapIsDamaged) {
     // Eight well-formed pairs, padded with blank lines past the cap.
@@ -256,6 +265,7 @@ TEST_F(SettingsStoreTest, AFileAboveTheSizeCapIsDamaged) {
     EXPECT_EQ(ReadFile(), text);
 }
 
+#ifndef _WIN32
 // A copy of the program killed at any moment of a save leaves the old file or the new one, and
 // the next start finds no temporary left.
 TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
@@ -332,6 +342,7 @@ TEST_F(SettingsStoreTest, ASaveThatFailsHalfwayLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadFile(), oldText);
     EXPECT_EQ(Entries(folder_), std::set<std::string>{"Tesmira.ini"});
 }
+#endif
 
 // Two copies of the program, each started before the other saved.
 TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersLevels) {
@@ -355,6 +366,7 @@ TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersLevels) {
     EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, 0, 1, 0, 0, 1, 3}));
 }
 
+#ifndef _WIN32
 // Two copies saving different games at the same moment: each reads the file under the lock, so
 // neither ever writes back an older level of the other's game.
 TEST_F(SettingsStoreTest, TwoCopiesSavingAtOnceNeverWriteBackAnOlderLevel) {
@@ -412,6 +424,7 @@ TEST_F(SettingsStoreTest, ALinkStaysALinkAndTheFileItNamesGetsTheLevels) {
         EXPECT_EQ(Entries(folder_), (std::set<std::string>{"Tesmira.ini", "elsewhere"}));
     }
 }
+#endif
 
 // An installed program: the program's folder is one nobody can write to, not even root.
 class UserFolderTest : public SettingsStoreTest {
@@ -470,6 +483,7 @@ TEST_F(UserFolderTest, TheProgramFolderKeepsTheFileWhenItHasOneOrCanTakeOne) {
     }
 }
 
+#ifndef _WIN32
 // Root writes through any mode, so a player's refusals are played by an unprivileged user.
 constexpr uid_t kNobody = 65534;
 
@@ -542,6 +556,7 @@ TEST_F(UserFolderTest, AFileThePlayerCannotReplaceSendsTheSaveToTheUserFolder) {
                   SettingsStore::FileText({1, 0, 0, 0, 0, 0, 2, 0}));
     }
 }
+#endif
 
 }  // namespace
 }  // namespace tesmira

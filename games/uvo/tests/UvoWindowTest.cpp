@@ -653,7 +653,9 @@ TEST_F(UvoRandomInputTest, EveryTileShowsTheModelInGamesThatEndSoon) {
 }
 
 // An installed program: its folder takes no file (nobody can create one in /proc), so the level
-// chosen goes to the user's configuration folder and is there at the next start.
+// chosen goes to the user's configuration folder and is there at the next start. The folder is
+// moved into the test's own through XDG_CONFIG_HOME, which Windows does not follow.
+#ifndef Q_OS_WIN
 TEST(UvoInstalled, ALevelChosenInAnInstalledProgramIsThereAtTheNextStart) {
     QTemporaryDir home;
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
@@ -684,6 +686,7 @@ TEST(UvoInstalled, ALevelChosenInAnInstalledProgramIsThereAtTheNextStart) {
     EXPECT_EQ(file.readAll().toStdString(), SettingsStore::FileText(expected));
     qputenv("XDG_CONFIG_HOME", savedConfig);
 }
+#endif
 
 // The manual's picture: a game on "Medio" a few moves in, with the pointer over a group.
 TEST_F(UvoWindowTest, ManualPictureOfAGameAFewMovesIn) {
