@@ -59,9 +59,8 @@ int RandomInputDriver::Run(int events, const std::function<void(int, const std::
     const std::uint64_t soakEvents = FromEnvironment("TESMIRA_SOAK_EVENTS");
     if (soakEvents > 0) {
         const std::uint64_t factor = std::max<std::uint64_t>(1, soakEvents / kUsualEvents);
-        events = static_cast<int>(
-            std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(events, 0)) * factor,
-                                    INT32_MAX));
+        events = static_cast<int>(std::min<std::uint64_t>(
+            static_cast<std::uint64_t>(std::max(events, 0)) * factor, INT32_MAX));
     }
     const auto start = std::chrono::steady_clock::now();
     int step = 0;
@@ -163,9 +162,9 @@ std::string RandomInputDriver::ClickSomewhere(bool onAChild, bool twice) {
 }
 
 std::string RandomInputDriver::PressKey() {
-    static const Qt::Key kKeys[] = {Qt::Key_F1,     Qt::Key_F2,   Qt::Key_Escape, Qt::Key_Space,
-                                    Qt::Key_Return, Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
-                                    Qt::Key_Down,   Qt::Key_Tab,  Qt::Key_A,      Qt::Key_5,
+    static const Qt::Key kKeys[] = {Qt::Key_F1,     Qt::Key_F2,    Qt::Key_Escape, Qt::Key_Space,
+                                    Qt::Key_Return, Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,
+                                    Qt::Key_Down,   Qt::Key_Tab,   Qt::Key_A,      Qt::Key_5,
                                     Qt::Key_X,      Qt::Key_Enter, Qt::Key_Backtab};
     const Qt::Key key = kKeys[Pick(static_cast<int>(std::size(kKeys)))];
     QWidget* focus = QApplication::focusWidget();
