@@ -6,10 +6,9 @@
 
 #include <QAccessible>
 #include <QTimer>
-#include <functional>
-#include <optional>
 #include <vector>
 
+#include "CelvatineBoards.h"
 #include "CelvatineWindow.h"
 #include "IndexedLabel.h"
 #include "Keyboard.h"
@@ -34,10 +33,6 @@ std::string Said(QObject& object, QAccessible::Text kind) {
     return reader != nullptr ? reader->text(kind).toStdString() : "<none>";
 }
 
-bool Touch(int a, int b) {
-    return a != b && std::abs(a / 10 - b / 10) <= 1 && std::abs(a % 10 - b % 10) <= 1;
-}
-
 class CelvatineKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,25 +49,7 @@ protected:
         ASSERT_TRUE(KeyOn(*window, window->Image1(cell), key));
     }
 
-    std::vector<int> LayoutGreens() const {
-        std::vector<int> greens;
-        for (int cell = 0; cell < Model().CellCount(); ++cell)
-            if (Model().IsLayoutGreen(cell)) greens.push_back(cell);
-        return greens;
-    }
-    bool BlueBeside(int cell) const {
-        for (int other = 0; other < Model().CellCount(); ++other)
-            if (Touch(cell, other) && (other / 10 == cell / 10 || other % 10 == cell % 10) &&
-                Model().IsBlue(other))
-                return true;
-        return false;
-    }
-    // The first cell that is not blue and for which `fits` holds.
-    std::optional<int> FreeCell(const std::function<bool(int)>& fits) const {
-        for (int cell = 0; cell < Model().CellCount(); ++cell)
-            if (!Model().IsBlue(cell) && fits(cell)) return cell;
-        return std::nullopt;
-    }
+    std::vector<int> LayoutGreens() const { return celvatine_boards::LayoutGreens(Model()); }
 
     TestServices services{11};
     QPointer<Celvatine> window;
@@ -88,52 +65,12 @@ TEST_F(CelvatineKeyboardTest, AGameIsWonWithKeysAlone) {
 }
 
 TEST_F(CelvatineKeyboardTest, EachBrokenRuleEndsTheGameWithItsMessageAndTheCircleIsHeard) {
-    // The green faces to place, the last one breaking the rule; empty when this puzzle has no
-    // place for it.
-    using Finder = std::function<std::vector<int>()>;
-    const Finder cornerOfAGreen = [this] {
-        const int green = LayoutGreens().front();
-        for (int cell = 0; cell < Model().CellCount(); ++cell)
-            if (!Model().IsBlue(cell) && Touch(cell, green) && cell / 10 != green / 10 &&
-                cell % 10 != green % 10)
-                return std::vector<int>{green, cell};
-        return std::vector<int>{};
-    };
-    const Finder noBlueBeside = [this] {
-        const auto cell = FreeCell([this](int c) { return !BlueBeside(c); });
-        return cell ? std::vector<int>{*cell} : std::vector<int>{};
-    };
-    // A green beside a blue face in a line whose clue is 0, its other line's clue above 0.
-    const Finder rowOverflow = [this] {
-        const auto cell = FreeCell([this](int c) {
-            return BlueBeside(c) && Model().RowClue(c / 10) == 0 && Model().ColumnClue(c % 10) > 0;
-        });
-        return cell ? std::vector<int>{*cell} : std::vector<int>{};
-    };
-    const Finder columnOverflow = [this] {
-        const auto cell = FreeCell([this](int c) {
-            return BlueBeside(c) && Model().ColumnClue(c % 10) == 0 && Model().RowClue(c / 10) > 0;
-        });
-        return cell ? std::vector<int>{*cell} : std::vector<int>{};
-    };
-    struct Case {
-        const char* name;
-        Finder greens;
-        QString message;
-    };
-    const Case cases[] = {
-        {"a corner of another green", cornerOfAGreen, "Está pegada a otra verde."},
-        {"no blue face beside", noBlueBeside, "No está pegada a una azul."},
-        {"more than the row's clue", rowOverflow, "Has rebasado el nº de células en esa fila."},
-        {"more than the column's clue", columnOverflow,
-         "Has rebasado el nº de células en esa columna."},
-    };
-    for (const Case& c : cases) {
+    for (const celvatine_boards::RuleBreak& c : celvatine_boards::kRuleBreaks) {
         SCOPED_TRACE(c.name);
-        std::vector<int> greens = c.greens();
-        for (int game = 0; game < 30 && greens.empty(); ++game) {
+        std::vector<int> greens = c.greens(Model());
+        for (int game = 0; game < 200 && greens.empty(); ++game) {
             Key(*window, Qt::Key_F2);
-            greens = c.greens();
+            greens = c.greens(Model());
         }
         ASSERT_FALSE(greens.empty()) << "no puzzle with a place for it";
         services.dialogs.Clear();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CelvatineBoards.h"
 #include "CelvatineWindow.h"
 #include "IndexedLabel.h"
 #include "ManualPicture.h"
@@ -29,6 +30,8 @@ namespace {
 
 using Puzzle = CelvatinePuzzle;
 using Mark = Puzzle::CellMark;
+using celvatine_boards::kRuleBreaks;
+using celvatine_boards::RuleBreak;
 
 const QColor kGrey(224, 224, 224);
 
@@ -36,12 +39,6 @@ std::string SettingsWith(std::int16_t celvatine) {
     SettingsStore::LevelTable levels{};
     levels[1] = celvatine;
     return SettingsStore::FileText(levels);
-}
-
-bool Touch(int a, int b) {
-    const int rows = a / 10 - b / 10;
-    const int columns = a % 10 - b % 10;
-    return a != b && rows >= -1 && rows <= 1 && columns >= -1 && columns <= 1;
 }
 
 class CelvatineWindowTest : public ::testing::Test {
@@ -90,54 +87,7 @@ protected:
         return {};
     }
 
-    std::vector<int> LayoutGreens() const {
-        std::vector<int> greens;
-        for (int cell = 0; cell < Model().CellCount(); ++cell)
-            if (Model().IsLayoutGreen(cell)) greens.push_back(cell);
-        return greens;
-    }
-    bool BesideBlue(int cell) const {
-        const int row = cell / 10, column = cell % 10;
-        return (row > 0 && Model().IsBlue(cell - 10)) ||
-               (row + 1 < Model().Rows() && Model().IsBlue(cell + 10)) ||
-               (column > 0 && Model().IsBlue(cell - 1)) || (column < 9 && Model().IsBlue(cell + 1));
-    }
-    // One more green than its clue allows along a row (or a column): cells beside a blue one, none
-    // touching the one before, each across a line that takes another green. Only the last one
-    // breaks a rule, and only the count of its line. Empty when the board has no such line.
-    std::vector<int> OverflowingLine(bool alongARow) const {
-        const int lines = alongARow ? Model().Rows() : Puzzle::kColumns;
-        const int length = alongARow ? Puzzle::kColumns : Model().Rows();
-        for (int line = 0; line < lines; ++line) {
-            const int clue = alongARow ? Model().RowClue(line) : Model().ColumnClue(line);
-            std::vector<int> cells;
-            for (int along = 0; along < length && static_cast<int>(cells.size()) <= clue; ++along) {
-                const int cell = alongARow ? line * 10 + along : along * 10 + line;
-                const int across = alongARow ? Model().ColumnClue(along) : Model().RowClue(along);
-                if (Model().IsBlue(cell) || !BesideBlue(cell) || across < 1) continue;
-                if (!cells.empty() && Touch(cells.back(), cell)) continue;
-                cells.push_back(cell);
-            }
-            if (static_cast<int>(cells.size()) == clue + 1) return cells;
-        }
-        return {};
-    }
-    // A cell that is not blue, has no blue cell beside it and touches none of `greens`.
-    int LonelyCell(const std::vector<int>& greens = {}) const {
-        for (int cell = 0; cell < Model().CellCount(); ++cell) {
-            if (Model().IsBlue(cell)) continue;
-            bool ok = true;
-            const int row = cell / 10, column = cell % 10;
-            for (int other = 0; other < Model().CellCount() && ok; ++other) {
-                const bool beside =
-                    Touch(cell, other) && (other / 10 == row || other % 10 == column);
-                if (beside && Model().IsBlue(other)) ok = false;
-            }
-            for (int green : greens) ok = ok && !Touch(cell, green);
-            if (ok) return cell;
-        }
-        return -1;
-    }
+    std::vector<int> LayoutGreens() const { return celvatine_boards::LayoutGreens(Model()); }
 
     TestServices services;
     QPointer<Celvatine> window;
@@ -322,40 +272,13 @@ TEST_F(CelvatineWindowTest, OtherButtonsCycleTheCrossAndTakeAGreenAway) {
 }
 
 TEST_F(CelvatineWindowTest, ABrokenRuleRingsTheCellTellsWhyAndEndsTheGame) {
-    // The green faces to place on the board of the moment, the last one breaking the rule.
-    const auto cornerOfAGreen = [this] {
-        const int green = LayoutGreens().front();
-        for (int cell = 0; cell < Model().CellCount(); ++cell)
-            if (!Model().IsBlue(cell) && Touch(cell, green) && cell / 10 != green / 10 &&
-                cell % 10 != green % 10)
-                return std::vector<int>{green, cell};
-        return std::vector<int>{};
-    };
-    const auto lonely = [this] {
-        const int cell = LonelyCell();
-        return cell < 0 ? std::vector<int>{} : std::vector<int>{cell};
-    };
-    const auto rowOverflow = [this] { return OverflowingLine(true); };
-    const auto columnOverflow = [this] { return OverflowingLine(false); };
-    struct Case {
-        const char* name;
-        std::function<std::vector<int>()> greens;
-        QString message;
-    };
-    const Case cases[] = {
-        {"a corner of another green", cornerOfAGreen, "Está pegada a otra verde."},
-        {"no blue cell beside", lonely, "No está pegada a una azul."},
-        {"one more than its row's clue", rowOverflow, "Has rebasado el nº de células en esa fila."},
-        {"one more than its column's clue", columnOverflow,
-         "Has rebasado el nº de células en esa columna."},
-    };
-    for (const Case& c : cases) {
+    for (const RuleBreak& c : kRuleBreaks) {
         SCOPED_TRACE(c.name);
         // New boards, untouched, until one offers the case.
         std::vector<int> greens;
         for (int game = 0; game < 200 && greens.empty(); ++game) {
             window->MnuNew().trigger();
-            greens = c.greens();
+            greens = c.greens(Model());
         }
         services.dialogs.Clear();
         ASSERT_FALSE(greens.empty()) << Model().ToText();
