@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,16 +73,35 @@ inline bool KeyOn(GameWindow& window, const IndexedLabel& control, Qt::Key key =
     return true;
 }
 
+// Tab until `control` has the focus in `window`; false when it never comes there.
+inline bool TabTo(QWidget& window, const QWidget& control) {
+    for (int tab = 0; tab < 10 && window.focusWidget() != &control; ++tab) Key(window, Qt::Key_Tab);
+    return window.focusWidget() == &control;
+}
+
+// A drag with keys alone: the cursor walks onto `from`, picks up what a press there drags (the
+// control itself, or a piece lying over it), carries it onto `to` and ends it there with `end`
+// (Space drops, Escape calls it off). The control picked up, or null when there was none or the
+// walk to `to` failed.
+inline const IndexedLabel* KeyDrag(GameWindow& window, const IndexedLabel& from,
+                                   const IndexedLabel& to, Qt::Key end = Qt::Key_Space) {
+    if (!KeyOn(window, from)) return nullptr;
+    const IndexedLabel* carried = window.Keys().Carried();
+    if (carried == nullptr || !WalkTo(window, to)) return nullptr;
+    Key(window, end);
+    return carried;
+}
+
 // What a screen reader hears of `object`: its accessible name or its description.
-inline QString Heard(QObject* object, QAccessible::Text kind) {
+inline std::string Heard(QObject* object, QAccessible::Text kind) {
     QAccessibleInterface* control = QAccessible::queryAccessibleInterface(object);
-    return control != nullptr ? control->text(kind) : QStringLiteral("(none)");
+    return control != nullptr ? control->text(kind).toStdString() : "(none)";
 }
 
 // What it hears of the window's focused object, the control under the keyboard cursor.
-inline QString HeardAtCursor(QWidget* window, QAccessible::Text kind) {
+inline std::string HeardAtCursor(QWidget* window, QAccessible::Text kind) {
     QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
-    return focus != nullptr ? focus->text(kind) : QStringLiteral("(no focus)");
+    return focus != nullptr ? focus->text(kind).toStdString() : "(no focus)";
 }
 
 }  // namespace tesmira

@@ -656,14 +656,7 @@ TEST_F(ArdixWindowTest, NuevoOrClosingInTheShotsYieldLeavesTheRestOfTheShotUndon
 // Spaces in a row a double click; Tab leads from the board to the turn button and back.
 class ArdixKeyboardTest : public ArdixWindowTest {
 protected:
-    // Tab until the focus is on `widget`; false when it never comes there.
-    bool TabTo(const QWidget& widget) {
-        for (int tab = 0; tab < 8; ++tab) {
-            if (window->focusWidget() == &widget) return true;
-            Key(*window, Qt::Key_Tab);
-        }
-        return window->focusWidget() == &widget;
-    }
+    bool TabTo(const QWidget& widget) { return tesmira::TabTo(*window, widget); }
     // The turn button pressed from the keyboard, wherever the focus was.
     bool PressButton() {
         if (!TabTo(window->Command1())) return false;

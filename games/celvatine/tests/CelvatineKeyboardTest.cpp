@@ -28,11 +28,6 @@ std::string SettingsWith(std::int16_t celvatine) {
     return SettingsStore::FileText(levels);
 }
 
-std::string Said(QObject& object, QAccessible::Text kind) {
-    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&object);
-    return reader != nullptr ? reader->text(kind).toStdString() : "<none>";
-}
-
 class CelvatineKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,7 +77,7 @@ TEST_F(CelvatineKeyboardTest, EachBrokenRuleEndsTheGameWithItsMessageAndTheCircl
         EXPECT_FALSE(Model().IsActive());
         EXPECT_EQ(Model().ErrorCell(), error);
         EXPECT_TRUE(window->Shape1().isVisible());
-        EXPECT_EQ(Said(window->Image1(error), QAccessible::Description),
+        EXPECT_EQ(Heard(&window->Image1(error), QAccessible::Description),
                   "cara verde, círculo rosa");
 
         // Over: keys on the board change nothing.
@@ -95,7 +90,7 @@ TEST_F(CelvatineKeyboardTest, EachBrokenRuleEndsTheGameWithItsMessageAndTheCircl
 
         Key(*window, Qt::Key_F2);  // a game over is replaced without a question
         EXPECT_TRUE(Model().IsActive());
-        EXPECT_EQ(Said(window->Image1(error), QAccessible::Description).find("círculo"),
+        EXPECT_EQ(Heard(&window->Image1(error), QAccessible::Description).find("círculo"),
                   std::string::npos);
     }
 }
@@ -139,29 +134,27 @@ TEST_F(CelvatineKeyboardTest, TheReaderHearsPlacesPicturesCluesAndTheCounter) {
     IndexedLabel& cell = window->Image1(green);
     const std::string place =
         "Fila " + std::to_string(green / 10 + 1) + ", columna " + std::to_string(green % 10 + 1);
-    EXPECT_EQ(Said(cell, QAccessible::Name), place);
-    EXPECT_EQ(Said(cell, QAccessible::Description), "vacía");
-    EXPECT_EQ(Said(window->Image1(blue), QAccessible::Description), "cara azul");
-    EXPECT_EQ(Said(window->Label2(green / 10), QAccessible::Name),
+    EXPECT_EQ(Heard(&cell, QAccessible::Name), place);
+    EXPECT_EQ(Heard(&cell, QAccessible::Description), "vacía");
+    EXPECT_EQ(Heard(&window->Image1(blue), QAccessible::Description), "cara azul");
+    EXPECT_EQ(Heard(&window->Label2(green / 10), QAccessible::Name),
               "Pista de la fila " + std::to_string(green / 10 + 1));
-    EXPECT_EQ(Said(window->Label2(green / 10), QAccessible::Description),
+    EXPECT_EQ(Heard(&window->Label2(green / 10), QAccessible::Description),
               std::to_string(Model().RowClue(green / 10)));
-    EXPECT_EQ(Said(window->Label1(green % 10), QAccessible::Name),
+    EXPECT_EQ(Heard(&window->Label1(green % 10), QAccessible::Name),
               "Pista de la columna " + std::to_string(green % 10 + 1));
-    EXPECT_EQ(Said(window->Label3(), QAccessible::Name), "Caras verdes que faltan");
-    EXPECT_EQ(Said(window->Label3(), QAccessible::Description), "16");
+    EXPECT_EQ(Heard(&window->Label3(), QAccessible::Name), "Caras verdes que faltan");
+    EXPECT_EQ(Heard(&window->Label3(), QAccessible::Description), "16");
 
     KeyOnCell(green, Qt::Key_Space);
-    EXPECT_EQ(Said(cell, QAccessible::Description), "cara verde");
-    EXPECT_EQ(Said(window->Label3(), QAccessible::Description), "15");
+    EXPECT_EQ(Heard(&cell, QAccessible::Description), "cara verde");
+    EXPECT_EQ(Heard(&window->Label3(), QAccessible::Description), "15");
     Key(*window, Qt::Key_X);
-    EXPECT_EQ(Said(cell, QAccessible::Description), "cruz roja");
-    EXPECT_EQ(Said(window->Label3(), QAccessible::Description), "16");
+    EXPECT_EQ(Heard(&cell, QAccessible::Description), "cruz roja");
+    EXPECT_EQ(Heard(&window->Label3(), QAccessible::Description), "16");
     // The reader follows the keyboard cursor, the focused object of the window.
-    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(window)->focusChild();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->text(QAccessible::Name).toStdString(), place);
-    EXPECT_EQ(focused->text(QAccessible::Description).toStdString(), "cruz roja");
+    EXPECT_EQ(HeardAtCursor(window, QAccessible::Name), place);
+    EXPECT_EQ(HeardAtCursor(window, QAccessible::Description), "cruz roja");
 }
 
 TEST_F(CelvatineKeyboardTest, KeysWhileTheNewGameIsUnderWayChangeNothing) {

@@ -123,23 +123,16 @@ protected:
     IndexedLabel& CellControl(int cell) const {
         return Model().IsOccupied(cell) ? window->Image1(cell) : window->Label1(cell);
     }
-    // A drag with keys alone: the cursor walks onto `source`, picks it up, carries it onto
-    // `target` and ends it there with `end` (Space drops, Escape calls it off).
+    // A drag with keys alone of `source` itself onto `target`, ended there with `end`.
     void KeyDrag(const IndexedLabel& source, const IndexedLabel& target,
                  Qt::Key end = Qt::Key_Space) {
-        ASSERT_TRUE(KeyOn(*window, source));
-        ASSERT_EQ(window->Keys().Carried(), &source);
-        ASSERT_TRUE(WalkTo(*window, target));
-        Key(*window, end);
+        ASSERT_EQ(tesmira::KeyDrag(*window, source, target, end), &source);
     }
     // What a screen reader hears of the control under the keyboard cursor: name, description.
     using Words = std::pair<std::string, std::string>;
     Words Heard() const {
-        QAccessibleInterface* focus =
-            QAccessible::queryAccessibleInterface(window.data())->focusChild();
-        if (focus == nullptr) return {};
-        return {focus->text(QAccessible::Name).toStdString(),
-                focus->text(QAccessible::Description).toStdString()};
+        return {HeardAtCursor(window, QAccessible::Name),
+                HeardAtCursor(window, QAccessible::Description)};
     }
 
     bool Hand(const QWidget& widget) const {

@@ -32,11 +32,6 @@ std::string SettingsWithFoskoLevel(int level) {
     return SettingsStore::FileText(levels);
 }
 
-std::string Said(QObject& object, QAccessible::Text kind) {
-    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&object);
-    return reader != nullptr ? reader->text(kind).toStdString() : "<none>";
-}
-
 class FoskoKeyboardTest : public ::testing::Test {
 protected:
     void TearDown() override { CloseWindow(window); }
@@ -175,29 +170,27 @@ TEST_F(FoskoKeyboardTest, SpaceMarksAndTakesBackAndTheReaderHearsTheFrames) {
         return SpokenName(services.Get().pictures.Face(Model().Value(cell))).toStdString();
     };
     const std::string face = faceOf(low);
-    EXPECT_EQ(Said(lowCell, QAccessible::Name), place);
-    EXPECT_EQ(Said(lowCell, QAccessible::Description), face);
-    EXPECT_EQ(Said(window->Label1(0), QAccessible::Name), "Casillas libres con cara verde");
-    EXPECT_EQ(Said(window->Label1(0), QAccessible::Description), "8");
+    EXPECT_EQ(Heard(&lowCell, QAccessible::Name), place);
+    EXPECT_EQ(Heard(&lowCell, QAccessible::Description), face);
+    EXPECT_EQ(Heard(&window->Label1(0), QAccessible::Name), "Casillas libres con cara verde");
+    EXPECT_EQ(Heard(&window->Label1(0), QAccessible::Description), "8");
 
     ASSERT_TRUE(WalkTo(*window, lowCell));
     if (!across) Key(*window, Qt::Key_X);
     const std::string cursorFrame = across ? "marco verde horizontal" : "marco verde vertical";
-    EXPECT_EQ(Said(lowCell, QAccessible::Description), face + ", " + cursorFrame);
+    EXPECT_EQ(Heard(&lowCell, QAccessible::Description), face + ", " + cursorFrame);
     // The reader follows the keyboard cursor, the focused object of the window.
-    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(window)->focusChild();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->text(QAccessible::Name).toStdString(), place);
-    EXPECT_EQ(focused->text(QAccessible::Description).toStdString(), face + ", " + cursorFrame);
+    EXPECT_EQ(HeardAtCursor(window, QAccessible::Name), place);
+    EXPECT_EQ(HeardAtCursor(window, QAccessible::Description), face + ", " + cursorFrame);
 
     Key(*window, Qt::Key_Space);
     ASSERT_EQ(Model().CoveringSlot(low), 1);
     EXPECT_EQ(window->Shape1(1).BorderColor(), QColor(192, 192, 192));
-    EXPECT_EQ(Said(lowCell, QAccessible::Description),
+    EXPECT_EQ(Heard(&lowCell, QAccessible::Description),
               face + ", ficha marcada con la de " + (across ? "la derecha" : "abajo"));
-    EXPECT_EQ(Said(highCell, QAccessible::Description),
+    EXPECT_EQ(Heard(&highCell, QAccessible::Description),
               faceOf(high) + ", ficha marcada con la de " + (across ? "la izquierda" : "arriba"));
-    EXPECT_EQ(Said(window->Label1(Model().Value(low)), QAccessible::Description),
+    EXPECT_EQ(Heard(&window->Label1(Model().Value(low)), QAccessible::Description),
               std::to_string(Model().Counter(Model().Value(low))));
     EXPECT_LT(Model().Counter(Model().Value(low)), 8);
 
@@ -207,8 +200,8 @@ TEST_F(FoskoKeyboardTest, SpaceMarksAndTakesBackAndTheReaderHearsTheFrames) {
     Key(*window, Qt::Key_Space);
     EXPECT_FALSE(Model().CoveringSlot(low));
     EXPECT_TRUE(window->Shape1(1).isHidden());
-    EXPECT_EQ(Said(lowCell, QAccessible::Description), face);
-    EXPECT_EQ(Said(window->Label1(0), QAccessible::Description), "8");
+    EXPECT_EQ(Heard(&lowCell, QAccessible::Description), face);
+    EXPECT_EQ(Heard(&window->Label1(0), QAccessible::Description), "8");
 }
 
 TEST_F(FoskoKeyboardTest, ACellThatAnotherBoardLacksLosesTheCursorUntilTheNextKey) {

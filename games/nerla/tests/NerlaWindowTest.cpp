@@ -490,8 +490,9 @@ TEST_F(NerlaWindowTest, AScreenReaderHearsEachCellsFaceLabelAndFrame) {
     const auto said = Heard;
     const auto cursor = [&](QAccessible::Text kind) { return HeardAtCursor(window, kind); };
     const auto expected = [&](int cell, const char* frame) {
-        return SpokenName(TestPictures().Face(Model().ClueOf(cell).colour - 1)) + ", " +
-               QString::fromStdString(Model().ClueOf(cell).text).trimmed() + frame;
+        return (SpokenName(TestPictures().Face(Model().ClueOf(cell).colour - 1)) + ", " +
+                QString::fromStdString(Model().ClueOf(cell).text).trimmed() + frame)
+            .toStdString();
     };
     EXPECT_EQ(said(&window->Image1(0), QAccessible::Name), "Fila 1, columna 1");
     EXPECT_EQ(said(&window->Image1(57), QAccessible::Name), "Fila 6, columna 8");

@@ -22,11 +22,6 @@ namespace {
 using Board = PiluneBoard;
 using Mark = Board::Mark;
 
-std::string Said(QObject& object, QAccessible::Text kind) {
-    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&object);
-    return reader != nullptr ? reader->text(kind).toStdString() : "<none>";
-}
-
 class PiluneKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,7 +85,7 @@ TEST_F(PiluneKeyboardTest, AWrongKeyLosesAndTheReaderHearsTheCircle) {
             (std::vector<DialogCall>{{false, "Fallaste!", kAppTitle, MessageIcon::Exclamation}}));
         EXPECT_FALSE(Model().IsActive());
         EXPECT_TRUE(window->Shape1().isVisible());
-        EXPECT_EQ(Said(window->Image1(cell), QAccessible::Description),
+        EXPECT_EQ(Heard(&window->Image1(cell), QAccessible::Description),
                   filled ? "cara verde, círculo rosa" : "cruz roja, círculo rosa");
 
         // Over: no key marks anything more.
@@ -103,7 +98,7 @@ TEST_F(PiluneKeyboardTest, AWrongKeyLosesAndTheReaderHearsTheCircle) {
     }
     Key(*window, Qt::Key_F2);
     for (int cell = 0; cell < Board::kCellCount; ++cell)
-        ASSERT_EQ(Said(window->Image1(cell), QAccessible::Description), "vacía") << cell;
+        ASSERT_EQ(Heard(&window->Image1(cell), QAccessible::Description), "vacía") << cell;
 }
 
 TEST_F(PiluneKeyboardTest, ARunIsMarkedBetweenTwoCornersPickedWithShiftHeld) {
@@ -118,13 +113,13 @@ TEST_F(PiluneKeyboardTest, ARunIsMarkedBetweenTwoCornersPickedWithShiftHeld) {
     EXPECT_TRUE(window->Shape2().isVisible());
     EXPECT_EQ(window->Shape2().geometry(), window->Image1(hi).geometry());
     EXPECT_EQ(Model().MarkOf(hi), Mark::Unmarked) << "a corner marks nothing";
-    EXPECT_EQ(Said(window->Image1(hi), QAccessible::Description), "vacía, cuadro blanco");
+    EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description), "vacía, cuadro blanco");
 
     KeyOnCell(lo, Qt::Key_Space, Qt::ShiftModifier);
     for (int cell = lo; cell <= hi; ++cell) EXPECT_EQ(Model().MarkOf(cell), Mark::MarkedFilled);
     EXPECT_FALSE(window->RangePending());
     EXPECT_FALSE(window->Shape2().isVisible());
-    EXPECT_EQ(Said(window->Image1(hi), QAccessible::Description), "cara verde");
+    EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description), "cara verde");
 
     // Corners in neither the same row nor column, away from the run: the message, nothing marked
     // and the corner dropped.
@@ -139,7 +134,7 @@ TEST_F(PiluneKeyboardTest, ARunIsMarkedBetweenTwoCornersPickedWithShiftHeld) {
     EXPECT_FALSE(window->RangePending());
     EXPECT_EQ(Model().MarkOf(first), Mark::Unmarked);
     EXPECT_EQ(Model().MarkOf(second), Mark::Unmarked);
-    EXPECT_EQ(Said(window->Image1(first), QAccessible::Description), "vacía");
+    EXPECT_EQ(Heard(&window->Image1(first), QAccessible::Description), "vacía");
 }
 
 TEST_F(PiluneKeyboardTest, KeysWhileARunIsDrawnChangeNothing) {
@@ -171,25 +166,23 @@ TEST_F(PiluneKeyboardTest, KeysWhileARunIsDrawnChangeNothing) {
 TEST_F(PiluneKeyboardTest, TheReaderHearsPlacesPicturesAndClues) {
     const int cell = 2 * Board::kSide + 4;  // row 3, column 5
     IndexedLabel& image = window->Image1(cell);
-    EXPECT_EQ(Said(image, QAccessible::Name), "Fila 3, columna 5");
-    EXPECT_EQ(Said(image, QAccessible::Description), "vacía");
-    EXPECT_EQ(Said(window->Label1(2), QAccessible::Name), "Pista de la fila 3");
-    EXPECT_EQ(Said(window->Label1(2), QAccessible::Description),
+    EXPECT_EQ(Heard(&image, QAccessible::Name), "Fila 3, columna 5");
+    EXPECT_EQ(Heard(&image, QAccessible::Description), "vacía");
+    EXPECT_EQ(Heard(&window->Label1(2), QAccessible::Name), "Pista de la fila 3");
+    EXPECT_EQ(Heard(&window->Label1(2), QAccessible::Description),
               QString::fromStdString(Model().RowClueText(2)).simplified().toStdString());
-    EXPECT_EQ(Said(window->Label2(4), QAccessible::Name), "Pista de la columna 5");
-    EXPECT_EQ(Said(window->Label2(4), QAccessible::Description),
+    EXPECT_EQ(Heard(&window->Label2(4), QAccessible::Name), "Pista de la columna 5");
+    EXPECT_EQ(Heard(&window->Label2(4), QAccessible::Description),
               QString::fromStdString(Model().ColumnClueText(4)).simplified().toStdString());
 
     // The clues are on the cursor's way too: left of the row's first cell, above the column's.
     ASSERT_TRUE(WalkTo(*window, window->Label1(2)));
     ASSERT_TRUE(WalkTo(*window, window->Label2(4)));
     KeyOnCell(cell, Right(cell));
-    EXPECT_EQ(Said(image, QAccessible::Description),
+    EXPECT_EQ(Heard(&image, QAccessible::Description),
               Model().IsFilled(cell) ? "cara verde" : "cruz roja");
-    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(window)->focusChild();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->text(QAccessible::Name).toStdString(), "Fila 3, columna 5");
-    EXPECT_EQ(focused->text(QAccessible::Description).toStdString(),
+    EXPECT_EQ(HeardAtCursor(window, QAccessible::Name), "Fila 3, columna 5");
+    EXPECT_EQ(HeardAtCursor(window, QAccessible::Description),
               Model().IsFilled(cell) ? "cara verde" : "cruz roja");
 }
 

@@ -111,28 +111,16 @@ public:
         DropOnCell(cell);
     }
 
-    // A drag with keys alone: the cursor walks onto `from`, picks up what lies there (an arrow,
-    // or the arch over a cell), carries it onto `to` and ends it there with `end` (Space drops,
-    // Escape calls it off).
+    // A drag with keys alone of what lies at `from` (an arrow, or the arch over a cell).
     void KeyDrag(const IndexedLabel& from, const IndexedLabel& to, Qt::Key end = Qt::Key_Space) {
-        ASSERT_TRUE(KeyOn(*window, from));
-        ASSERT_NE(window->Keys().Carried(), nullptr);
-        ASSERT_TRUE(WalkTo(*window, to));
-        Key(*window, end);
+        ASSERT_NE(tesmira::KeyDrag(*window, from, to, end), nullptr);
     }
-    // Tab until `control` has the keyboard focus.
-    bool TabTo(const QWidget& control) {
-        for (int i = 0; i < 10 && window->focusWidget() != &control; ++i) Key(*window, Qt::Key_Tab);
-        return window->focusWidget() == &control;
-    }
+    bool TabTo(const QWidget& control) { return tesmira::TabTo(*window, control); }
     // What a screen reader hears of the control under the keyboard cursor: name, description.
     using Words = std::pair<std::string, std::string>;
     Words Heard() const {
-        QAccessibleInterface* focus =
-            QAccessible::queryAccessibleInterface(window.data())->focusChild();
-        if (focus == nullptr) return {};
-        return {focus->text(QAccessible::Name).toStdString(),
-                focus->text(QAccessible::Description).toStdString()};
+        return {HeardAtCursor(window, QAccessible::Name),
+                HeardAtCursor(window, QAccessible::Description)};
     }
 
     QColor TextColour(const IndexedLabel& label) const {
