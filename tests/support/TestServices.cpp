@@ -103,4 +103,10 @@ void CloseWindow(QWidget* window) {
     FlushDeletes();
 }
 
+std::string SettingsFileWith(GameId game, std::int16_t level) {
+    SettingsStore::LevelTable levels{};
+    levels[static_cast<std::size_t>(IndexOf(game))] = level;
+    return SettingsStore::FileText(levels);
+}
+
 }  // namespace tesmira

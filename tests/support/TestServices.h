@@ -48,6 +48,9 @@ private:
     Services services_;
 };
 
+// The settings file of a player who chose `level` in `game` and nothing anywhere else.
+std::string SettingsFileWith(GameId game, std::int16_t level);
+
 // Builds a game window (its load runs), opens it as the launcher would and waits until it is on
 // screen. The window deletes itself when closed; the pointer then turns null after FlushDeletes.
 template <class Window, class... Arguments>

@@ -39,12 +39,6 @@ int Sea(int row, int column) { return Board::SeaCell(row, column); }
 // whole pixels of 15 twips, a half up.
 int BarWidth(int progress) { return PixelsToTwips((progress * 2415 + 750) / 1500); }
 
-std::string SettingsWith(std::int16_t ardix) {
-    SettingsStore::LevelTable levels{};
-    levels[5] = ardix;
-    return SettingsStore::FileText(levels);
-}
-
 // The window's generator: these values first, then a seeded stream.
 class ScriptedThenSeeded : public RandomSource {
 public:
@@ -124,7 +118,7 @@ protected:
     void TearDown() override { CloseWindow(window); }
 
     void Open(std::optional<std::int16_t> storedLevel = std::nullopt) {
-        if (storedLevel) services.LoadSettingsFile(SettingsWith(*storedLevel));
+        if (storedLevel) services.LoadSettingsFile(SettingsFileWith(GameId::Ardix, *storedLevel));
         window = OpenWindow<Ardix>(services);
         ASSERT_TRUE(window);
         WaitForOpeningMove(window);
@@ -446,7 +440,7 @@ TEST_F(ArdixWindowTest, TheStoredOpenerIsSelectedAndAnyOtherValueLeavesConVentaj
     const std::pair<std::int16_t, int> cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}, {300, 0}};
     for (auto [stored, selected] : cases) {
         SCOPED_TRACE(stored);
-        services.LoadSettingsFile(SettingsWith(stored));
+        services.LoadSettingsFile(SettingsFileWith(GameId::Ardix, stored));
         QPointer<Ardix> loading = new Ardix(services.Get());
         EXPECT_EQ(loading->Option1().Selected(), selected);
         EXPECT_EQ(services.Settings().Levels()[5], selected) << "the first game stores it";
@@ -611,7 +605,7 @@ TEST_F(ArdixWindowTest, ClosingDuringTheComputersTurnEndsItQuietly) {
 }
 
 TEST_F(ArdixWindowTest, ClosingBeforeTheOpeningMoveLeavesItUndone) {
-    services.LoadSettingsFile(SettingsWith(1));
+    services.LoadSettingsFile(SettingsFileWith(GameId::Ardix, 1));
     QPointer<Ardix> loading = new Ardix(services.Get());
     ASSERT_TRUE(loading->Timer1().isActive());
     loading->close();

@@ -22,16 +22,10 @@ namespace {
 using Puzzle = CelvatinePuzzle;
 using Mark = Puzzle::CellMark;
 
-std::string SettingsWith(std::int16_t celvatine) {
-    SettingsStore::LevelTable levels{};
-    levels[1] = celvatine;
-    return SettingsStore::FileText(levels);
-}
-
 class CelvatineKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        services.LoadSettingsFile(SettingsWith(0));
+        services.LoadSettingsFile(SettingsFileWith(GameId::Celvatine, 0));
         window = OpenWindow<Celvatine>(services);
         ASSERT_TRUE(window);
     }

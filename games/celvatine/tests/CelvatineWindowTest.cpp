@@ -35,16 +35,11 @@ using celvatine_boards::RuleBreak;
 
 const QColor kGrey(224, 224, 224);
 
-std::string SettingsWith(std::int16_t celvatine) {
-    SettingsStore::LevelTable levels{};
-    levels[1] = celvatine;
-    return SettingsStore::FileText(levels);
-}
-
 class CelvatineWindowTest : public ::testing::Test {
 protected:
     void Open(std::optional<std::int16_t> storedLevel = 0) {
-        if (storedLevel) services.LoadSettingsFile(SettingsWith(*storedLevel));
+        if (storedLevel)
+            services.LoadSettingsFile(SettingsFileWith(GameId::Celvatine, *storedLevel));
         window = OpenWindow<Celvatine>(services);
         ASSERT_TRUE(window);
     }
@@ -221,17 +216,18 @@ TEST_F(CelvatineWindowTest, TheStoredLevelIsSelectedAndEveryNewGameStoresTheSele
         EXPECT_EQ(Model().Rows(), c.selected == 0 ? 8 : 16);
         EXPECT_EQ(window->Client().size(), TwipsSize(3345, c.selected == 0 ? 3370 : 5475))
             << "opens at the height of its difficulty";
-        EXPECT_EQ(services.SettingsFileText(), SettingsWith(static_cast<std::int16_t>(c.selected)));
+        EXPECT_EQ(services.SettingsFileText(),
+                  SettingsFileWith(GameId::Celvatine, static_cast<std::int16_t>(c.selected)));
     }
 }
 
 TEST_F(CelvatineWindowTest, ADifficultyChosenDuringAGameCountsFromTheNextNewGame) {
     window->Option1().Button(1).click();
     EXPECT_EQ(Model().Rows(), 8);
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(0));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Celvatine, 0));
     window->MnuNew().trigger();
     EXPECT_EQ(Model().Rows(), 16);
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(1));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Celvatine, 1));
 }
 
 TEST_F(CelvatineWindowTest, TheLeftButtonPlacesAndLiftsAGreenFace) {
@@ -368,7 +364,7 @@ TEST_F(CelvatineWindowTest, NuevoAsksOnlyWhileAMarkedGameIsUnderWay) {
     ASSERT_EQ(services.dialogs.Calls().size(), 1u);
     EXPECT_EQ(services.dialogs.Calls()[0], question);
     EXPECT_EQ(Model().ToText(), board);
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(0));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Celvatine, 0));
 
     window->Option1().Button(1).click();
     QTest::keyClick(&window->Image1(0), Qt::Key_F2);

@@ -33,12 +33,6 @@ using Mode = Board::ClueMode;
 
 constexpr int kOutlineFace = 8;
 
-std::string SettingsWith(std::int16_t dova) {
-    SettingsStore::LevelTable levels{};
-    levels[3] = dova;
-    return SettingsStore::FileText(levels);
-}
-
 // The window's generator: the first games put the pieces on these cells (king to rook), then a
 // seeded stream takes over.
 class ScriptedArrangements : public RandomSource {
@@ -63,7 +57,7 @@ constexpr int kKing = 0, kQueen = 1, kKnight = 2, kBishop = 3, kRook = 4;
 class DovaWindowTest : public ::testing::Test {
 protected:
     void Open(std::optional<std::int16_t> storedLevel = 0) {
-        if (storedLevel) services.LoadSettingsFile(SettingsWith(*storedLevel));
+        if (storedLevel) services.LoadSettingsFile(SettingsFileWith(GameId::Dova, *storedLevel));
         window = OpenWindow<Dova>(services);
         ASSERT_TRUE(window);
     }
@@ -273,7 +267,8 @@ TEST_F(DovaWindowTest, TheStoredClueModeIsSelectedAndEveryNewGameStoresTheSelect
         SCOPED_TRACE("stored " + std::to_string(c.stored));
         EXPECT_EQ(window->Option1().Selected(), c.selected);
         EXPECT_EQ(Model().Mode(), c.mode);
-        EXPECT_EQ(services.SettingsFileText(), SettingsWith(static_cast<std::int16_t>(c.selected)));
+        EXPECT_EQ(services.SettingsFileText(),
+                  SettingsFileWith(GameId::Dova, static_cast<std::int16_t>(c.selected)));
         Press(12, Qt::LeftButton);
         EXPECT_EQ(window->Label1(12).text(), c.clue12);
     }
@@ -283,11 +278,11 @@ TEST_F(DovaWindowTest, AModeChosenDuringAGameCountsFromTheNextNewGame) {
     window->Option1().Button(1).click();
     Press(12, Qt::LeftButton);
     EXPECT_EQ(window->Label1(12).text(), "4");
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(0));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Dova, 0));
     services.dialogs.AnswerNext({true});
     window->MnuNew().trigger();
     EXPECT_EQ(Model().Mode(), Mode::Advanced);
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(1));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Dova, 1));
     Press(12, Qt::LeftButton);
     EXPECT_EQ(window->Label1(12).text(), "2");
 }

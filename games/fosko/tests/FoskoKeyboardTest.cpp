@@ -26,18 +26,12 @@ using CursorState = FoskoPuzzle::CursorState;
 constexpr Orientation H = Orientation::Horizontal;
 constexpr Orientation V = Orientation::Vertical;
 
-std::string SettingsWithFoskoLevel(int level) {
-    SettingsStore::LevelTable levels{};
-    levels[0] = static_cast<std::int16_t>(level);
-    return SettingsStore::FileText(levels);
-}
-
 class FoskoKeyboardTest : public ::testing::Test {
 protected:
     void TearDown() override { CloseWindow(window); }
 
     void Open(int level) {
-        services.LoadSettingsFile(SettingsWithFoskoLevel(level));
+        services.LoadSettingsFile(SettingsFileWith(GameId::Fosko, level));
         window = OpenWindow<Fosko>(services);
         ASSERT_TRUE(window);
         for (int i = 0; i < 5000 && !(Model().Active() && !window->ActionUnderWay()); ++i)

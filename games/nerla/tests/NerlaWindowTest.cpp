@@ -25,12 +25,6 @@ namespace {
 using Board = NerlaBoard;
 using Frame = Board::Frame;
 
-std::string SettingsWith(std::int16_t nerla) {
-    SettingsStore::LevelTable levels{};
-    levels[7] = nerla;
-    return SettingsStore::FileText(levels);
-}
-
 QColor ColourOf(Frame frame) {
     switch (frame) {
         case Frame::FrameGreen:
@@ -46,7 +40,7 @@ QColor ColourOf(Frame frame) {
 class NerlaWindowTest : public ::testing::Test {
 protected:
     void Open(std::optional<std::int16_t> storedLevel = 0) {
-        if (storedLevel) services.LoadSettingsFile(SettingsWith(*storedLevel));
+        if (storedLevel) services.LoadSettingsFile(SettingsFileWith(GameId::Nerla, *storedLevel));
         window = OpenWindow<Nerla>(services);
         ASSERT_TRUE(window);
     }
@@ -357,11 +351,11 @@ TEST_F(NerlaWindowTest, TheColourCountCountsFromTheNextNewGameAndIsStoredThen) {
     ClickFace(PathCellBesidesTheStart(), Qt::LeftButton);
     window->Option1().Button(4).click();
     EXPECT_EQ(Model().Colours(), 4);
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(0));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Nerla, 0));
 
     window->MnuNew().trigger();  // asks, and OK
     EXPECT_EQ(Model().Colours(), 8);
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(4));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Nerla, 4));
     std::set<char> labels;
     for (int cell = 0; cell < Board::kCellCount; ++cell)
         labels.insert(window->Label1(cell).text().toStdString().back());
@@ -378,7 +372,8 @@ TEST_F(NerlaWindowTest, TheStoredLevelSelectsItsOptionAndAnyOtherValueLeaves4Col
         Open(stored);
         EXPECT_EQ(window->Option1().Selected(), selected);
         EXPECT_EQ(Model().Colours(), selected + 4);
-        EXPECT_EQ(services.SettingsFileText(), SettingsWith(static_cast<std::int16_t>(selected)));
+        EXPECT_EQ(services.SettingsFileText(),
+                  SettingsFileWith(GameId::Nerla, static_cast<std::int16_t>(selected)));
         EXPECT_TRUE(ShownAsModel());
     }
 }

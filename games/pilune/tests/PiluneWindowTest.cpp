@@ -27,16 +27,10 @@ using Mark = Board::Mark;
 const QColor kGrey(224, 224, 224);
 const QColor kWhite(255, 255, 255);
 
-std::string SettingsWith(std::int16_t pilune) {
-    SettingsStore::LevelTable levels{};
-    levels[2] = pilune;
-    return SettingsStore::FileText(levels);
-}
-
 class PiluneWindowTest : public ::testing::Test {
 protected:
     void Open(std::optional<std::int16_t> storedLevel = 1) {
-        if (storedLevel) services.LoadSettingsFile(SettingsWith(*storedLevel));
+        if (storedLevel) services.LoadSettingsFile(SettingsFileWith(GameId::Pilune, *storedLevel));
         window = OpenWindow<Pilune>(services);
         ASSERT_TRUE(window);
     }
@@ -213,7 +207,8 @@ TEST_F(PiluneWindowTest, TheStoredLevelIsSelectedAndEveryNewGameStoresTheSelecti
         int filled = 0;
         for (int cell = 0; cell < Board::kCellCount; ++cell) filled += Model().IsFilled(cell);
         EXPECT_EQ(filled, c.filled);
-        EXPECT_EQ(services.SettingsFileText(), SettingsWith(static_cast<std::int16_t>(c.selected)));
+        EXPECT_EQ(services.SettingsFileText(),
+                  SettingsFileWith(GameId::Pilune, static_cast<std::int16_t>(c.selected)));
     }
 }
 
@@ -223,13 +218,13 @@ TEST_F(PiluneWindowTest, ADifficultyChosenDuringAGameCountsFromTheNextNewGame) {
     int filled = 0;
     for (int cell = 0; cell < Board::kCellCount; ++cell) filled += Model().IsFilled(cell);
     EXPECT_EQ(filled, 161);
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(1));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Pilune, 1));
 
     window->MnuNew().trigger();
     filled = 0;
     for (int cell = 0; cell < Board::kCellCount; ++cell) filled += Model().IsFilled(cell);
     EXPECT_EQ(filled, 113);
-    EXPECT_EQ(services.SettingsFileText(), SettingsWith(2));
+    EXPECT_EQ(services.SettingsFileText(), SettingsFileWith(GameId::Pilune, 2));
     EXPECT_EQ(services.Settings().Levels()[2], 2);
 }
 
