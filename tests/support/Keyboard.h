@@ -2,11 +2,14 @@
 // control that has the keyboard focus, and the board is reached through the keyboard cursor.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAccessible>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -102,6 +105,26 @@ inline std::string Heard(QObject* object, QAccessible::Text kind) {
 inline std::string HeardAtCursor(QWidget* window, QAccessible::Text kind) {
     QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(window)->focusChild();
     return focus != nullptr ? focus->text(kind).toStdString() : "(no focus)";
+}
+
+// One step of what a screen reader hears along a game: the keys pressed, then the name and the
+// description of the control under the cursor.
+struct HeardStep {
+    const char* doing;
+    std::function<void()> keys;
+    const char* name;
+    const char* description;
+};
+
+inline void ExpectHeard(QWidget* window, const std::vector<HeardStep>& steps) {
+    for (const HeardStep& step : steps) {
+        step.keys();
+        if (::testing::Test::HasFatalFailure()) return;
+        using Words = std::pair<std::string, std::string>;
+        const Words heard(HeardAtCursor(window, QAccessible::Name),
+                          HeardAtCursor(window, QAccessible::Description));
+        EXPECT_EQ(heard, Words(step.name, step.description)) << step.doing;
+    }
 }
 
 }  // namespace tesmira

@@ -122,12 +122,6 @@ protected:
                  Qt::Key end = Qt::Key_Space) {
         ASSERT_EQ(tesmira::KeyDrag(*window, source, target, end), &source);
     }
-    // What a screen reader hears of the control under the keyboard cursor: name, description.
-    using Words = std::pair<std::string, std::string>;
-    Words Heard() const {
-        return {HeardAtCursor(window, QAccessible::Name),
-                HeardAtCursor(window, QAccessible::Description)};
-    }
 
     bool Hand(const QWidget& widget) const {
         return widget.cursor().shape() == Qt::BitmapCursor &&
@@ -690,13 +684,7 @@ TEST_F(DovaWindowTest, KeyboardDragsThatPlaceNothingLeaveThePieceInTheTray) {
 }
 
 TEST_F(DovaWindowTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) {
-    struct Step {
-        const char* doing;
-        std::function<void()> keys;
-        const char* name;
-        const char* description;
-    };
-    const Step steps[] = {
+    const std::vector<HeardStep> steps = {
         {"on an empty cell", [this] { ASSERT_TRUE(WalkTo(*window, window->Label1(12))); },
          "Fila 3, columna 3", "vacía"},
         {"probed", [this] { Key(*window, Qt::Key_Space); }, "Fila 3, columna 3", "4, vacía"},
@@ -721,11 +709,7 @@ TEST_F(DovaWindowTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) {
         {"the king's cell after the end", [this] { ASSERT_TRUE(WalkTo(*window, CellControl(0))); },
          "Fila 1, columna 1", "cara verde, rey"},
     };
-    for (const Step& step : steps) {
-        step.keys();
-        if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(Heard(), Words(step.name, step.description)) << step.doing;
-    }
+    ExpectHeard(window, steps);
 }
 
 // The manual's picture: three probes shown, two cells crossed and the knight found, on pieces

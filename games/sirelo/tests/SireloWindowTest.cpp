@@ -116,12 +116,6 @@ public:
         ASSERT_NE(tesmira::KeyDrag(*window, from, to, end), nullptr);
     }
     bool TabTo(const QWidget& control) { return tesmira::TabTo(*window, control); }
-    // What a screen reader hears of the control under the keyboard cursor: name, description.
-    using Words = std::pair<std::string, std::string>;
-    Words Heard() const {
-        return {HeardAtCursor(window, QAccessible::Name),
-                HeardAtCursor(window, QAccessible::Description)};
-    }
 
     QColor TextColour(const IndexedLabel& label) const {
         return label.palette().color(QPalette::WindowText);
@@ -802,15 +796,9 @@ TEST_F(SireloWindowTest, KeysReachEveryCellUnderAnArchAndMoveItAsTheMouseDoes) {
 TEST_F(SireloWindowTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) {
     ScriptPuzzles({44, 48, 82});
     Open();
-    struct Step {
-        const char* doing;
-        std::function<void()> keys;
-        const char* name;
-        const char* description;
-    };
     // Arch 0 lies on centre 34, arch 2 on 74; a ray down from 33 meets four hidden cells and
     // five of the player's.
-    const Step steps[] = {
+    const std::vector<HeardStep> steps = {
         {"on a bare cell", [this] { ASSERT_TRUE(WalkTo(*window, window->Label1(13))); },
          "Fila 2, columna 4", "vacía"},
         {"crossed", [this] { Key(*window, Qt::Key_X); }, "Fila 2, columna 4", "cruz roja"},
@@ -841,11 +829,7 @@ TEST_F(SireloWindowTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) 
          },
          "Fila 6, columna 10", "cara azul, pieza escondida"},
     };
-    for (const Step& step : steps) {
-        step.keys();
-        if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(Heard(), Words(step.name, step.description)) << step.doing;
-    }
+    ExpectHeard(window, steps);
 }
 
 class SireloRandomInputTest : public SireloWindowTest {
