@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <cmath>
+#include <functional>
 
 #include "GameWindow.h"
 #include "Games.h"
@@ -36,9 +37,8 @@ TEST(Games, EveryRegisteredWindowIsTheGameOfItsSlot) {
     EXPECT_GE(registered, 3);  // Fosko, Pilune and Uvo at least
 }
 
-// Text sized in points grows with the desktop's DPI setting and no longer fits the controls the
-// layouts give it; every font of every window is sized in pixels.
-TEST(Games, NoFontOfAnyWindowFollowsTheDesktopsDpi) {
+// Builds and opens every registered game window in turn, and runs `check` on it.
+void ForEveryOpenGameWindow(const std::function<void(const GameFrame&, GameWindow&)>& check) {
     GameRegistry registry;
     RegisterGames(registry);
     for (const GameFrame& game : kGames) {
@@ -47,15 +47,23 @@ TEST(Games, NoFontOfAnyWindowFollowsTheDesktopsDpi) {
         QPointer<GameWindow> window = registry.Build(game.id, services.Get());
         ASSERT_NE(window, nullptr);
         window->Open(QRect());
-        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        check(game, *window);
+        CloseWindow(window);
+    }
+}
+
+// Text sized in points grows with the desktop's DPI setting and no longer fits the controls the
+// layouts give it; every font of every window is sized in pixels.
+TEST(Games, NoFontOfAnyWindowFollowsTheDesktopsDpi) {
+    ForEveryOpenGameWindow([](const GameFrame& game, GameWindow& window) {
+        for (const QWidget* widget : window.findChildren<QWidget*>()) {
             EXPECT_GT(widget->font().pixelSize(), 0)
                 << game.name << ": " << widget->metaObject()->className() << " "
                 << widget->objectName().toStdString() << " '"
                 << widget->property("text").toString().toStdString() << "' has a font of "
                 << widget->font().pointSizeF() << " pt";
         }
-        CloseWindow(window);
-    }
+    });
 }
 
 // Where the drawing of a radio button ends on the right, in logical pixels, when it has all the
@@ -80,16 +88,9 @@ TEST(Games, EveryOptionCaptionFitsItsButton) {
     const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
                              ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
                              : 1.0;
-    GameRegistry registry;
-    RegisterGames(registry);
     int checked = 0;
-    for (const GameFrame& game : kGames) {
-        if (!registry.IsRegistered(game.id)) continue;
-        TestServices services;
-        QPointer<GameWindow> window = registry.Build(game.id, services.Get());
-        ASSERT_NE(window, nullptr);
-        window->Open(QRect());
-        for (QRadioButton* button : window->findChildren<QRadioButton*>()) {
+    ForEveryOpenGameWindow([&](const GameFrame& game, GameWindow& window) {
+        for (QRadioButton* button : window.findChildren<QRadioButton*>()) {
             ++checked;
             ASSERT_EQ(button->devicePixelRatioF(), scale);
             const int end = CaptionEnd(*button);
@@ -97,8 +98,7 @@ TEST(Games, EveryOptionCaptionFitsItsButton) {
             EXPECT_LE(end + 1, button->width()) << game.name << " '" << button->text().toStdString()
                                                 << "' at scale " << button->devicePixelRatioF();
         }
-        CloseWindow(window);
-    }
+    });
     EXPECT_GE(checked, 16);
 }
 
