@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
-#include <cmath>
 
 #include "SvgArt.h"
 
@@ -49,10 +48,8 @@ void MakeRoomForTitle(QMessageBox& box) {
 }  // namespace
 
 QPixmap MessageIconPicture(MessageIcon icon, int logicalSide, qreal devicePixelRatio) {
-    const int side = static_cast<int>(std::lround(logicalSide * devicePixelRatio));
-    QPixmap picture = QPixmap::fromImage(RenderSvg(ReadResource(IconResource(icon)), {side, side}));
-    picture.setDevicePixelRatio(devicePixelRatio);
-    return picture;
+    return RenderPicture(ReadResource(IconResource(icon)), QSize(logicalSide, logicalSide),
+                         devicePixelRatio);
 }
 
 int TitleRoom(const QString& title) {

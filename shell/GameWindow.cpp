@@ -231,8 +231,7 @@ void GameWindow::SetClientSize(int widthTwips, int heightTwips) {
 QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize,
                             const QString& spokenName) const {
     const qreal ratio = devicePixelRatioF();
-    QPixmap picture = QPixmap::fromImage(RenderSvg(ReadResource(resource), logicalSize * ratio));
-    picture.setDevicePixelRatio(ratio);
+    QPixmap picture = RenderPicture(ReadResource(resource), logicalSize, ratio);
     if (!spokenName.isEmpty()) SetSpokenName(picture, spokenName);
     return picture;
 }

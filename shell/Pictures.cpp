@@ -23,23 +23,13 @@ QPixmap Spoken(QPixmap picture, const char* name) {
     return picture;
 }
 
-QPixmap AtRatio(const QImage& image, qreal ratio) {
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
-
-QPixmap Render(const QByteArray& svg, QSize logicalSize, qreal ratio) {
-    return AtRatio(RenderSvg(svg, logicalSize * ratio), ratio);
-}
-
 // The build renders the pictures that start-up needs for the common pixel ratios, since loading
 // them is quicker than drawing them; at any other size the picture is drawn from its SVG.
 QPixmap RenderResource(const QString& path, QSize logicalSize, qreal ratio) {
     const QSize pixels = logicalSize * ratio;
     const QImage rendered = Rendered(path, pixels);
     if (!rendered.isNull()) return AtRatio(rendered, ratio);
-    return Render(ReadResource(path), logicalSize, ratio);
+    return RenderPicture(ReadResource(path), logicalSize, ratio);
 }
 
 // The kept picture, drawn by `draw` the first time.
@@ -60,7 +50,7 @@ const QPixmap& Pictures::Face(int index) const {
                           kFaceNames[index]);
         QByteArray face = ReadResource(":/shared/face.svg");
         face.replace(kFaceKeyColour, kFaceColours[index]);
-        return Spoken(Render(face, kCell, ratio_), kFaceNames[index]);
+        return Spoken(RenderPicture(face, kCell, ratio_), kFaceNames[index]);
     });
 }
 

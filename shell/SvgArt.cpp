@@ -267,6 +267,16 @@ QImage RenderSvg(const QByteArray& svg, QSize pixelSize) {
     return image;
 }
 
+QPixmap AtRatio(const QImage& image, qreal devicePixelRatio) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QPixmap RenderPicture(const QByteArray& svg, QSize logicalSize, qreal devicePixelRatio) {
+    return AtRatio(RenderSvg(svg, logicalSize * devicePixelRatio), devicePixelRatio);
+}
+
 QByteArray ReadResource(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -321,9 +331,7 @@ QPixmap SymbolPicture(int symbol, SymbolStyle style, qreal devicePixelRatio) {
     }
     QPainter(&picture).drawImage(0, 0, mark);
 
-    QPixmap pixmap = QPixmap::fromImage(picture);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
+    return AtRatio(picture, devicePixelRatio);
 }
 
 QPixmap GlowOutline(const QByteArray& svg, QSize logicalSize, qreal devicePixelRatio) {
@@ -368,9 +376,7 @@ QPixmap GlowOutline(const QByteArray& svg, QSize logicalSize, qreal devicePixelR
         }
     }
 
-    QPixmap pixmap = QPixmap::fromImage(picture);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
+    return AtRatio(picture, devicePixelRatio);
 }
 
 }  // namespace tesmira

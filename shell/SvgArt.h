@@ -12,6 +12,11 @@ namespace tesmira {
 // Text that does not parse gives a fully transparent image.
 QImage RenderSvg(const QByteArray& svg, QSize pixelSize);
 
+// `image` as a picture of `devicePixelRatio` device pixels to a logical pixel.
+QPixmap AtRatio(const QImage& image, qreal devicePixelRatio);
+// SVG text drawn at `logicalSize` times `devicePixelRatio`, as a picture of that ratio.
+QPixmap RenderPicture(const QByteArray& svg, QSize logicalSize, qreal devicePixelRatio);
+
 // Reads a file compiled into the resources (":/symbols/symbol0.svg" ...); empty when missing.
 QByteArray ReadResource(const QString& path);
 
