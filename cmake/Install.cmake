@@ -1,11 +1,12 @@
 # Installing Tesmira:
 #   cmake --install build --prefix P      (DESTDIR works too)
 #   cd build && cpack -G DEB              (Linux)
-# The build folder itself keeps running as it is, with the manual and its pictures beside the
-# program. On Linux an installed program finds them in P/share/tesmira and keeps its settings in
-# the user's configuration folder when it cannot write beside itself, and the desktop's menu entry,
-# icons, metadata, manual page and the Debian package come with it. On Windows everything stays in
-# the program's folder P, the settings too unless that folder cannot be written.
+# The build folder itself keeps running as it is, with the manual beside the program and, in
+# manual/, its pictures and every game's page. On Linux an installed program finds them in
+# P/share/tesmira and keeps its settings in the user's configuration folder when it cannot write
+# beside itself, and the desktop's menu entry, icons, metadata, manual page and the Debian package
+# come with it. On Windows everything stays in the program's folder P, the settings too unless
+# that folder cannot be written.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -34,7 +35,8 @@ add_custom_target(tesmira_manual_pictures ALL
 set_target_properties(tesmira PROPERTIES INSTALL_RPATH "")
 install(TARGETS tesmira RUNTIME DESTINATION ${TESMIRA_BIN_DIR})
 install(FILES $<TARGET_FILE_DIR:tesmira>/Instrucciones.htm DESTINATION ${TESMIRA_DATA_DIR})
-install(FILES ${TESMIRA_MANUAL_PICTURES} DESTINATION ${TESMIRA_DATA_DIR}/manual)
+install(FILES ${TESMIRA_MANUAL_PICTURES} ${TESMIRA_HELP_PAGES}
+        DESTINATION ${TESMIRA_DATA_DIR}/manual)
 if(WIN32)
     return()  # Windows has no menu entries, icon themes, metadata or manual pages to install
 endif()
@@ -105,6 +107,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
+# xdg-utils opens the manual: without it "Ayuda" does nothing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/tesmira)
 include(CPack)

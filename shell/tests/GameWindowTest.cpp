@@ -86,16 +86,17 @@ TEST(GameWindow, CaptionMenuAndClientSizeOfEveryGame) {
         EXPECT_EQ(window.windowIcon().cacheKey(),
                   services.Get().pictures.GameIcon(IndexOf(c.game)).cacheKey())
             << c.caption;
-        // Help opens the manual at the game's own section, whose anchor is the game's folder
-        // name; without the fragment the same link opens the manual at its top.
+        // Help opens the game's own page, named for its folder, as a plain file: an opener
+        // that drops a fragment would otherwise land at the manual's top.
         services.shell.opened.clear();
         window.MnuHelp().trigger();
         ASSERT_EQ(services.shell.opened.size(), 1u);
         const QUrl help = services.shell.opened[0];
-        EXPECT_EQ(help.fragment().toStdString(), FrameOf(c.game).folder) << c.caption;
-        EXPECT_TRUE(
-            help.adjusted(QUrl::RemoveFragment).toLocalFile().endsWith("/Instrucciones.htm"))
-            << c.caption;
+        EXPECT_TRUE(help.isLocalFile()) << c.caption;
+        EXPECT_FALSE(help.hasFragment()) << c.caption;
+        EXPECT_TRUE(help.toLocalFile().endsWith(
+            QStringLiteral("/manual/%1.htm").arg(QLatin1String(FrameOf(c.game).folder))))
+            << help.toString().toStdString();
     }
 }
 
@@ -119,10 +120,9 @@ TEST_F(GameWindowTest, FunctionKeysWorkWhileAChildHasTheFocus) {
     EXPECT_EQ(window->news, 1);
     QTest::keyClick(focus, Qt::Key_F1);
     ASSERT_EQ(services.shell.opened.size(), 1u);
-    const QUrl manual = QUrl::fromLocalFile(
-        QString::fromStdString(services.Settings().ProgramFolder()) + "Instrucciones.htm");
-    EXPECT_EQ(services.shell.opened[0].adjusted(QUrl::RemoveFragment), manual);
-    EXPECT_TRUE(services.shell.opened[0].toLocalFile().endsWith("/Instrucciones.htm"));
+    EXPECT_EQ(services.shell.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString(services.Settings().ProgramFolder()) +
+                                  "manual/fosko.htm"));
     window->MnuReset()->trigger();
     EXPECT_EQ(window->resets, 1);
     EXPECT_TRUE(window->isVisible()) << "help leaves the game going";
