@@ -213,6 +213,36 @@ TEST(GameWindowPlace, AnUnframedWindowIsCentredWithTheFrameItWillGet) {
         << "frame " << FrameMargins(shown).top();
 }
 
+// A window that fits the screen is centred exactly; one larger than the screen (the About window
+// or Pilune at scale 2 on a 1280 x 800 screen) would lose its title bar off the top, so along the
+// side that does not fit it starts at the screen's edge.
+TEST(GameWindowPlace, AWindowLargerThanTheScreenKeepsItsTopAndLeftOnIt) {
+    const QRect screen(0, 30, 640, 370);  // a panel above it
+    struct Case {
+        const char* what;
+        QSize frame;
+        QRect area;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {"fits: centred", {200, 100}, screen, {220, 165}},
+        {"fits, on the launcher: centred there", {200, 100}, {0, 30, 100, 100}, {-50, 30}},
+        {"too tall", {286, 436}, screen, {177, 30}},
+        {"too wide", {700, 100}, screen, {0, 165}},
+        {"too wide and too tall", {700, 436}, {100, 100, 100, 100}, {0, 30}},
+        {"exactly the screen", {640, 370}, screen, {0, 30}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredTopLeft(c.frame, c.area, screen), c.topLeft) << c.what;
+
+    // And so does a real window, on the test platform's screen.
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.resize(available.width() / 2, available.height() + 100);
+    CentreOn(window, available);
+    EXPECT_EQ(window.pos(), QPoint(available.left() + available.width() / 4, available.top()));
+}
+
 TEST(GameWindowPlace, FoskoAndNerlaCentreOnTheLauncherTheOthersOnTheScreen) {
     TestServices services;
     const QRect launcher(40, 30, 339, 331);
