@@ -23,6 +23,12 @@ endif()
 target_compile_definitions(tesmira_shell PRIVATE
     TESMIRA_DATA_FROM_PROGRAM="${TESMIRA_DATA_FROM_PROGRAM}")
 
+# The menu entry's name. The program gives it as its desktop file name (the Wayland app_id), and
+# the entry's StartupWMClass names the program's X11 window class, so that docks and task bars
+# match the running windows to the entry and its icon.
+set(TESMIRA_APP_ID org.example.Tesmira)
+target_compile_definitions(tesmira PRIVATE TESMIRA_APP_ID="${TESMIRA_APP_ID}")
+
 # The manual's pictures beside the manual in the build folder, as they are once installed.
 file(GLOB TESMIRA_MANUAL_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*.png)
 add_custom_target(tesmira_manual_pictures ALL
@@ -41,7 +47,6 @@ if(WIN32)
     return()  # Windows has no menu entries, icon themes, metadata or manual pages to install
 endif()
 
-set(TESMIRA_APP_ID org.example.Tesmira)
 set(TESMIRA_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
 # The launcher's icon as PNGs for the menus that want fixed sizes.
