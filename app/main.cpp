@@ -18,7 +18,10 @@ int main(int argc, char* argv[]) {
     tesmira::FontConfigurationReader fontConfiguration;
     QApplication app(argc, argv);
     fontConfiguration.Wait();
+    // The application name is also the class of every window on X11, which the menu entry's
+    // StartupWMClass names; the desktop file name ties the windows to the entry on Wayland.
     QApplication::setApplicationName(QStringLiteral("Tesmira"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESMIRA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);  // the launcher alone ends the program
     tesmira::InstallFontSubstitutions();
 

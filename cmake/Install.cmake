@@ -1,11 +1,12 @@
 # Installing Tesmira:
 #   cmake --install build --prefix P      (DESTDIR works too)
 #   cd build && cpack -G DEB              (Linux)
-# The build folder itself keeps running as it is, with the manual and its pictures beside the
-# program. On Linux an installed program finds them in P/share/tesmira and keeps its settings in
-# the user's configuration folder when it cannot write beside itself, and the desktop's menu entry,
-# icons, metadata, manual page and the Debian package come with it. On Windows everything stays in
-# the program's folder P, the settings too unless that folder cannot be written.
+# The build folder itself keeps running as it is, with the manual beside the program and, in
+# manual/, its pictures and every game's page. On Linux an installed program finds them in
+# P/share/tesmira and keeps its settings in the user's configuration folder when it cannot write
+# beside itself, and the desktop's menu entry, icons, metadata, manual page and the Debian package
+# come with it. On Windows everything stays in the program's folder P, the settings too unless
+# that folder cannot be written.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -22,6 +23,12 @@ endif()
 target_compile_definitions(tesmira_shell PRIVATE
     TESMIRA_DATA_FROM_PROGRAM="${TESMIRA_DATA_FROM_PROGRAM}")
 
+# The menu entry's name. The program gives it as its desktop file name (the Wayland app_id), and
+# the entry's StartupWMClass names the program's X11 window class, so that docks and task bars
+# match the running windows to the entry and its icon.
+set(TESMIRA_APP_ID org.example.Tesmira)
+target_compile_definitions(tesmira PRIVATE TESMIRA_APP_ID="${TESMIRA_APP_ID}")
+
 # The manual's pictures beside the manual in the build folder, as they are once installed.
 file(GLOB TESMIRA_MANUAL_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*.png)
 add_custom_target(tesmira_manual_pictures ALL
@@ -34,12 +41,12 @@ add_custom_target(tesmira_manual_pictures ALL
 set_target_properties(tesmira PROPERTIES INSTALL_RPATH "")
 install(TARGETS tesmira RUNTIME DESTINATION ${TESMIRA_BIN_DIR})
 install(FILES $<TARGET_FILE_DIR:tesmira>/Instrucciones.htm DESTINATION ${TESMIRA_DATA_DIR})
-install(FILES ${TESMIRA_MANUAL_PICTURES} DESTINATION ${TESMIRA_DATA_DIR}/manual)
+install(FILES ${TESMIRA_MANUAL_PICTURES} ${TESMIRA_HELP_PAGES}
+        DESTINATION ${TESMIRA_DATA_DIR}/manual)
 if(WIN32)
     return()  # Windows has no menu entries, icon themes, metadata or manual pages to install
 endif()
 
-set(TESMIRA_APP_ID org.example.Tesmira)
 set(TESMIRA_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
 # The launcher's icon as PNGs for the menus that want fixed sizes.
@@ -105,6 +112,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
+# xdg-utils opens the manual: without it "Ayuda" does nothing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/tesmira)
 include(CPack)

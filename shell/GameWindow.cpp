@@ -77,13 +77,10 @@ void GameWindow::Open(const QRect& launcherArea, const QMargins& launcherFrame) 
 }
 
 void GameWindow::MnuHelp_Click() {
-    const QString path =
-        HelpDocumentPath(QString::fromStdString(services_.settings.ProgramFolder()), kHelpDocument);
-    // At the game's own section; an opener that drops the fragment still opens the manual.
-    QUrl url = QUrl::fromLocalFile(path);
-    const std::string_view section = FrameOf(game_).folder;
-    url.setFragment(QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())));
-    services_.shell.Open(url);
+    // The game's own page, which leads on to its section of the manual: a "#section" in the
+    // address would be dropped by most desktops' openers, a plain path never is.
+    services_.shell.Open(QUrl::fromLocalFile(HelpDocumentPath(
+        QString::fromStdString(services_.settings.ProgramFolder()), HelpPageOf(game_))));
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {

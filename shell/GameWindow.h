@@ -39,6 +39,14 @@ inline const QString kResetQuestion = QStringLiteral("Quieres reiniciar la parti
 inline const QString kSolutionQuestion = QStringLiteral("Quieres ver la solución?");
 inline const QString kHelpDocument = QStringLiteral("Instrucciones.htm");
 
+// The game's own help page, "manual/fosko.htm", beside the manual; it opens the manual at the
+// game's section.
+inline QString HelpPageOf(GameId game) {
+    const std::string_view folder = FrameOf(game).folder;
+    return QStringLiteral("manual/%1.htm")
+        .arg(QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+}
+
 class GameWindow : public QMainWindow {
     Q_OBJECT
 

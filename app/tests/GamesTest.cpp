@@ -2,8 +2,10 @@
 // picture compiled in renders, and the manual has every game's section in launcher order.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -166,6 +168,38 @@ TEST(Games, TheManualHasEveryGameInLauncherOrder) {
         previous = at;
     }
     EXPECT_TRUE(text.trimmed().endsWith(QLatin1String("</html>")));
+}
+
+// "Ayuda" opens manual/<game>.htm beside the manual; every way that page has of sending the
+// browser on (script, refresh, link) must reach the manual's section of that very game.
+TEST(Games, EveryGamesHelpPageLeadsToItsSectionOfTheManual) {
+    const QFileInfo manual(QStringLiteral(TESMIRA_HELP_DOCUMENT));
+    QFile file(manual.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpression targets(QStringLiteral(
+        R"re(location\.replace\("([^"]*)"\)|content="0; url=([^"]*)"|<a href="([^"]*)")re"));
+    for (const GameFrame& game : kGames) {
+        const QString folder = QString::fromUtf8(game.folder.data(), game.folder.size());
+        ASSERT_TRUE(text.contains(QStringLiteral("<h2 id=\"%1\">").arg(folder))) << game.name;
+        const QString pagePath = manual.dir().filePath(HelpPageOf(game.id));
+        QFile page(pagePath);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << pagePath.toStdString();
+        const QString html = QString::fromUtf8(page.readAll());
+        const QUrl pageUrl = QUrl::fromLocalFile(pagePath);
+        int ways = 0;
+        for (auto match = targets.globalMatch(html); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const QString target = found.captured(1) + found.captured(2) + found.captured(3);
+            const QUrl reached = pageUrl.resolved(QUrl(target));
+            EXPECT_EQ(reached.adjusted(QUrl::RemoveFragment),
+                      QUrl::fromLocalFile(manual.filePath()))
+                << game.name << ": " << target.toStdString();
+            EXPECT_EQ(reached.fragment(), folder) << game.name << ": " << target.toStdString();
+            ++ways;
+        }
+        EXPECT_EQ(ways, 3) << game.name;
+    }
 }
 
 // Every game's section names its common parts alike and in the same order, so a player who has

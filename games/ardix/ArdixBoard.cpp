@@ -12,7 +12,8 @@ constexpr std::size_t At(int cell) { return static_cast<std::size_t>(cell); }
 
 }  // namespace
 
-const ArdixBoard::Blocked ArdixBoard::kEmptySeaBlocked = [] {
+// Worked out by the compiler: constinit refuses any initialisation left to run at start-up.
+constinit const ArdixBoard::Blocked ArdixBoard::kEmptySeaBlocked = [] {
     Blocked blocked{};
     for (int cell = 0; cell < kBlockedCount; ++cell) blocked[At(cell)] = !IsSeaCell(cell);
     return blocked;

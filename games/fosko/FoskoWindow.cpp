@@ -90,8 +90,8 @@ Fosko::Fosko(Services& services)
 
     option1_ = std::make_unique<OptionButtons>(
         &Client(),
-        // "Medio" is 45 twips wider than designed: at 735 the last pixel of its "o" was cut off,
-        // and it keeps a pixel to spare at either scale.
+        // "Medio" is 45 twips wider than its neighbours, so that its caption fits: at 735 the last
+        // pixel of its "o" was cut off, and at 780 it keeps a pixel to spare at either scale.
         std::vector<OptionButtons::Option>{{QStringLiteral("Fácil"), {210, 3840, 735, 255}},
                                            {QStringLiteral("Medio"), {1170, 3840, 780, 255}},
                                            {QStringLiteral("Difícil"), {2250, 3840, 735, 255}}},

@@ -118,7 +118,8 @@ Pilune::Pilune(Services& services)
 
     option1_ = std::make_unique<OptionButtons>(
         &client,
-        // "Medio" is 45 twips wider than designed, which cut off the last pixel of its "o".
+        // "Medio" is 45 twips wider than its neighbours, so that its caption fits: at 735 the last
+        // pixel of its "o" was cut off.
         std::vector<OptionButtons::Option>{{QStringLiteral("Fácil"), {1320, 5460, 735, 255}},
                                            {QStringLiteral("Medio"), {2520, 5460, 780, 255}},
                                            {QStringLiteral("Difícil"), {3720, 5460, 735, 255}}},

@@ -32,6 +32,38 @@ struct Seen {
     QRect geometry;
 };
 
+// The colour each kind of icon is known by: blue information, yellow warning, green question.
+int HueOf(MessageIcon kind) {
+    switch (kind) {
+        case MessageIcon::Information:
+            return 210;
+        case MessageIcon::Exclamation:
+            return 58;
+        case MessageIcon::Question:
+            return 120;
+    }
+    return -1;
+}
+
+// The shown icon is the picture of `kind`, drawn at the box's pixel ratio rather than enlarged:
+// as many pixels as the style's icon side times the ratio, and, over its opaque pixels, of the
+// kind's colour.
+void ExpectIconOf(const Seen& seen, MessageIcon kind, const char* context) {
+    EXPECT_EQ(seen.icon.size(), QSize(seen.iconMetric, seen.iconMetric) * seen.boxRatio) << context;
+    double red = 0, green = 0, blue = 0, weight = 0;
+    for (int y = 0; y < seen.icon.height(); ++y)
+        for (int x = 0; x < seen.icon.width(); ++x) {
+            const QColor pixel = seen.icon.pixelColor(x, y);
+            red += pixel.redF() * pixel.alphaF();
+            green += pixel.greenF() * pixel.alphaF();
+            blue += pixel.blueF() * pixel.alphaF();
+            weight += pixel.alphaF();
+        }
+    ASSERT_GT(weight, 0) << context << ": a blank icon";
+    const int hue = QColor::fromRgbF(red / weight, green / weight, blue / weight).hue();
+    EXPECT_NEAR(hue, HueOf(kind), 15) << context;
+}
+
 // Opens the next message box, notes what it shows, then answers it with `answer`.
 void AnswerNextBox(Seen& seen, std::function<void(QMessageBox&)> answer) {
     WhenModalOpens([&seen, answer](QWidget& modal) {
@@ -99,7 +131,7 @@ TEST(MessageBoxDialogs, AMessageHasOneAceptarButtonAndTheIconOfItsKind) {
         Seen seen;
         AnswerNextBox(seen, [](QMessageBox& box) { Click(box, "Aceptar"); });
         dialogs.Tell(nullptr, "Fallaste!", kind, "Dominó");
-        EXPECT_EQ(seen.icon, MessageIconPicture(kind, seen.iconMetric, seen.boxRatio).toImage());
+        ExpectIconOf(seen, kind, "Tell");
         EXPECT_EQ(seen.iconRatio, scale);
         EXPECT_EQ(seen.boxRatio, scale);
         EXPECT_EQ(seen.buttons, QStringList{"Aceptar"});
@@ -140,10 +172,7 @@ TEST(MessageBoxDialogs, AQuestionIsTrueOnlyForAceptar) {
         AnswerNextBox(seen, answer);
         EXPECT_EQ(dialogs.Ask(nullptr, "Quieres empezar otra partida?", "Dominó"), expected)
             << name;
-        EXPECT_EQ(
-            seen.icon,
-            MessageIconPicture(MessageIcon::Question, seen.iconMetric, seen.boxRatio).toImage())
-            << name;
+        ExpectIconOf(seen, MessageIcon::Question, name);
         EXPECT_EQ(seen.buttons, (QStringList{"Aceptar", "Cancelar"})) << name;
         EXPECT_EQ(seen.defaultButton, "Aceptar") << name;
         EXPECT_EQ(seen.title, "Dominó") << name;

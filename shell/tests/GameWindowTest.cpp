@@ -86,16 +86,17 @@ TEST(GameWindow, CaptionMenuAndClientSizeOfEveryGame) {
         EXPECT_EQ(window.windowIcon().cacheKey(),
                   services.Get().pictures.GameIcon(IndexOf(c.game)).cacheKey())
             << c.caption;
-        // Help opens the manual at the game's own section, whose anchor is the game's folder
-        // name; without the fragment the same link opens the manual at its top.
+        // Help opens the game's own page, named for its folder, as a plain file: an opener
+        // that drops a fragment would otherwise land at the manual's top.
         services.shell.opened.clear();
         window.MnuHelp().trigger();
         ASSERT_EQ(services.shell.opened.size(), 1u);
         const QUrl help = services.shell.opened[0];
-        EXPECT_EQ(help.fragment().toStdString(), FrameOf(c.game).folder) << c.caption;
-        EXPECT_TRUE(
-            help.adjusted(QUrl::RemoveFragment).toLocalFile().endsWith("/Instrucciones.htm"))
-            << c.caption;
+        EXPECT_TRUE(help.isLocalFile()) << c.caption;
+        EXPECT_FALSE(help.hasFragment()) << c.caption;
+        EXPECT_TRUE(help.toLocalFile().endsWith(
+            QStringLiteral("/manual/%1.htm").arg(QLatin1String(FrameOf(c.game).folder))))
+            << help.toString().toStdString();
     }
 }
 
@@ -119,10 +120,9 @@ TEST_F(GameWindowTest, FunctionKeysWorkWhileAChildHasTheFocus) {
     EXPECT_EQ(window->news, 1);
     QTest::keyClick(focus, Qt::Key_F1);
     ASSERT_EQ(services.shell.opened.size(), 1u);
-    const QUrl manual = QUrl::fromLocalFile(
-        QString::fromStdString(services.Settings().ProgramFolder()) + "Instrucciones.htm");
-    EXPECT_EQ(services.shell.opened[0].adjusted(QUrl::RemoveFragment), manual);
-    EXPECT_TRUE(services.shell.opened[0].toLocalFile().endsWith("/Instrucciones.htm"));
+    EXPECT_EQ(services.shell.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString(services.Settings().ProgramFolder()) +
+                                  "manual/fosko.htm"));
     window->MnuReset()->trigger();
     EXPECT_EQ(window->resets, 1);
     EXPECT_TRUE(window->isVisible()) << "help leaves the game going";
@@ -211,6 +211,36 @@ TEST(GameWindowPlace, AnUnframedWindowIsCentredWithTheFrameItWillGet) {
     CentreOn(shown, area, QMargins(0, 60, 0, 0));
     EXPECT_LE((shown.frameGeometry().center() - area.center()).manhattanLength(), 1)
         << "frame " << FrameMargins(shown).top();
+}
+
+// A window that fits the screen is centred exactly; one larger than the screen (the About window
+// or Pilune at scale 2 on a 1280 x 800 screen) would lose its title bar off the top, so along the
+// side that does not fit it starts at the screen's edge.
+TEST(GameWindowPlace, AWindowLargerThanTheScreenKeepsItsTopAndLeftOnIt) {
+    const QRect screen(0, 30, 640, 370);  // a panel above it
+    struct Case {
+        const char* what;
+        QSize frame;
+        QRect area;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {"fits: centred", {200, 100}, screen, {220, 165}},
+        {"fits, on the launcher: centred there", {200, 100}, {0, 30, 100, 100}, {-50, 30}},
+        {"too tall", {286, 436}, screen, {177, 30}},
+        {"too wide", {700, 100}, screen, {0, 165}},
+        {"too wide and too tall", {700, 436}, {100, 100, 100, 100}, {0, 30}},
+        {"exactly the screen", {640, 370}, screen, {0, 30}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CentredTopLeft(c.frame, c.area, screen), c.topLeft) << c.what;
+
+    // And so does a real window, on the test platform's screen.
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.resize(available.width() / 2, available.height() + 100);
+    CentreOn(window, available);
+    EXPECT_EQ(window.pos(), QPoint(available.left() + available.width() / 4, available.top()));
 }
 
 TEST(GameWindowPlace, FoskoAndNerlaCentreOnTheLauncherTheOthersOnTheScreen) {

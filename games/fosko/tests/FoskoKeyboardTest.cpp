@@ -22,7 +22,6 @@ namespace {
 
 using Domino = FoskoPuzzle::Domino;
 using Orientation = FoskoPuzzle::Orientation;
-using CursorState = FoskoPuzzle::CursorState;
 constexpr Orientation H = Orientation::Horizontal;
 constexpr Orientation V = Orientation::Vertical;
 
@@ -88,42 +87,40 @@ TEST_F(FoskoKeyboardTest, TheDominoCursorFollowsTheKeyboardCursorAndXTurnsIt) {
     EXPECT_TRUE(Frame().isHidden()) << "no hover before the first key";
 
     // The first key shows the keyboard cursor and hovers there; every arrow after it hovers where
-    // the cursor lands, with the frame the pointer would bring.
-    const auto frameAgrees = [this](const char* step) {
-        const int cell = CursorCell();
-        ASSERT_GE(cell, 0) << step;
+    // the cursor lands, with the frame the pointer would bring: over the cell and the one beside
+    // or below it, green where that domino would lie on the board's free cells, red where not.
+    // The board of "Fácil" is a cross and nothing is marked yet, so the colour follows from where
+    // a cell lies alone.
+    const QColor green(0, 255, 0);
+    const QColor red(255, 0, 0);
+    const QSize across(540, 255);
+    const QSize down(255, 540);
+    const auto frameIs = [this](const char* step, int cell, const QColor& colour, QSize size) {
+        ASSERT_EQ(CursorCell(), cell) << step;
         EXPECT_EQ(window->LastHoverCell(), cell) << step;
-        const CursorState state = Model().EvaluatePlacement(cell, Model().CurrentOrientation());
-        if (state == CursorState::Hidden) {
-            EXPECT_TRUE(Frame().isHidden()) << step << " cell " << cell;
-            return;
-        }
-        EXPECT_TRUE(Frame().isVisible()) << step << " cell " << cell;
+        ASSERT_TRUE(Frame().isVisible()) << step;
         EXPECT_EQ(GeometryInTwips(Frame()).topLeft(),
                   GeometryInTwips(window->Image1(cell)).topLeft())
-            << step << " cell " << cell;
-        EXPECT_EQ(Frame().BorderColor(),
-                  state == CursorState::Valid ? QColor(0, 255, 0) : QColor(255, 0, 0))
-            << step << " cell " << cell;
-        EXPECT_EQ(GeometryInTwips(Frame()).size(),
-                  Model().CurrentOrientation() == H ? QSize(540, 255) : QSize(255, 540));
+            << step;
+        EXPECT_EQ(Frame().BorderColor(), colour) << step;
+        EXPECT_EQ(GeometryInTwips(Frame()).size(), size) << step;
     };
     Key(*window, Qt::Key_Right);
-    frameAgrees("first key");
+    frameIs("first key: the cross's first cell", 4, green, across);
 
     // Down the cross's left arm and across row 2 to its last cell, where a horizontal cursor is
     // red; X turns it there, and Right finds no cell beyond.
-    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left}) {
+    const std::pair<Qt::Key, int> walk[] = {
+        {Qt::Key_Down, 14}, {Qt::Key_Down, 24}, {Qt::Key_Left, 23}, {Qt::Key_Left, 22}};
+    for (const auto& [key, cell] : walk) {
         Key(*window, key);
-        frameAgrees("down and left");
+        frameIs("down and left", cell, green, across);
     }
     ASSERT_TRUE(WalkTo(*window, window->Image1(29)));
-    frameAgrees("cell 29");
-    EXPECT_EQ(Frame().BorderColor(), QColor(255, 0, 0));
+    frameIs("cell 29, the row's last", 29, red, across);
     Key(*window, Qt::Key_X);
     EXPECT_EQ(Model().CurrentOrientation(), V);
-    frameAgrees("turned on 29");
-    EXPECT_EQ(Frame().BorderColor(), QColor(0, 255, 0));
+    frameIs("turned on 29", 29, green, down);
     Key(*window, Qt::Key_X);
     EXPECT_EQ(Model().CurrentOrientation(), H);
     Key(*window, Qt::Key_Right);
@@ -133,20 +130,18 @@ TEST_F(FoskoKeyboardTest, TheDominoCursorFollowsTheKeyboardCursorAndXTurnsIt) {
     // neighbour just as near by the cursor's measure.
     ASSERT_TRUE(WalkTo(*window, window->Image1(38)));
     Key(*window, Qt::Key_Down);
-    EXPECT_EQ(CursorCell(), 68);
-    frameAgrees("across the hole");
+    frameIs("across the hole", 68, green, across);
 
     // Down past the bottom row the cursor reaches the counters, off the board. A counter takes no
     // pointer moves, so the domino cursor stays on the cell it was on, as it does for the mouse.
     ASSERT_TRUE(WalkTo(*window, window->Image1(95)));
-    frameAgrees("cell 95");
+    frameIs("cell 95, with nothing beside it", 95, red, across);
     Key(*window, Qt::Key_Down);
     EXPECT_EQ(window->Keys().Target(), &window->Label1(3)) << "the nearest counter below";
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_EQ(window->LastHoverCell(), 95);
     Key(*window, Qt::Key_Up);
-    frameAgrees("back on the board");
-    EXPECT_TRUE(Frame().isVisible());
+    frameIs("back on the board, at the nearest cell above", 94, green, across);
 }
 
 TEST_F(FoskoKeyboardTest, SpaceMarksAndTakesBackAndTheReaderHearsTheFrames) {
