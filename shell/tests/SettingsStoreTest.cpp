@@ -16,12 +16,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FileReplacement.h"
 #include "SettingsStore.h"
 
 namespace tesmira {
@@ -267,7 +269,8 @@ TEST_F(SettingsStoreTest, AFileAboveTheSizeCapIsDamaged) {
 
 #ifndef _WIN32
 // A copy of the program killed at any moment of a save leaves the old file or the new one, and
-// the next start finds no temporary left.
+// the next start finds no temporary left. The first kills land at each step of a save for
+// certain; the rest at random moments.
 TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
     SettingsStore::LevelTable before;
     before.fill(1);
@@ -276,11 +279,12 @@ TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
     const std::string oldText = SettingsStore::FileText(before);
     const std::string newText = SettingsStore::FileText(after);
     WriteFile(oldText);
+    using Step = FileReplacement::Step;
+    const std::optional<Step> killedAt[] = {Step::Write, Step::Flush, Step::Rename};
     std::mt19937 random(std::random_device{}());
-    int oldFiles = 0;
-    int newFiles = 0;
-    int leftovers = 0;
     for (int kill = 0; kill < 300; ++kill) {
+        const std::optional<Step> step =
+            kill < static_cast<int>(std::size(killedAt)) ? killedAt[kill] : std::nullopt;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
@@ -289,20 +293,24 @@ TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
             // Uvo's level goes back and forth between 1 and 2 as fast as it can be saved.
             SettingsStore store(Folder());
             store.LoadLevels();
-            for (std::int16_t value = 2;; value = static_cast<std::int16_t>(3 - value)) {
-                store.SaveLevel(value, 6);
-                if (ready[1] >= 0 && write(ready[1], "", 1) == 1) {
-                    close(ready[1]);
-                    ready[1] = -1;
-                }
+            if (step) {
+                FileReplacement::SetFaultHookForTesting([&](Step now, const fs::path&) {
+                    if (now == *step) ::kill(getpid(), SIGKILL);
+                    return 0;
+                });
             }
+            if (write(ready[1], "", 1) != 1) _exit(1);
+            for (std::int16_t value = 2;; value = static_cast<std::int16_t>(3 - value))
+                store.SaveLevel(value, 6);
         }
         close(ready[1]);
-        char saved = 0;
-        ASSERT_EQ(read(ready[0], &saved, 1), 1) << "the child saved once before it was killed";
+        char started = 0;
+        ASSERT_EQ(read(ready[0], &started, 1), 1);
         close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        if (!step) {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+            ASSERT_EQ(::kill(child, SIGKILL), 0);
+        }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
@@ -311,17 +319,12 @@ TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(text == oldText || text == newText)
             << "kill " << kill << " left " << text.size() << " bytes:\n"
             << text;
-        ++(text == newText ? newFiles : oldFiles);
-        leftovers += fs::exists(folder_ / "Tesmira.ini.tmp") ? 1 : 0;
+        if (step) EXPECT_EQ(text, oldText) << "killed before the rename";
         SettingsStore nextStart(Folder());
         nextStart.LoadLevels();
         ASSERT_EQ(nextStart.Levels(), text == newText ? after : before);
         ASSERT_EQ(Entries(folder_), std::set<std::string>{"Tesmira.ini"}) << "kill " << kill;
     }
-    // The kills did land on both sides of a save, and in the middle of one.
-    EXPECT_GT(oldFiles, 0);
-    EXPECT_GT(newFiles, 0);
-    EXPECT_GT(leftovers, 0);
 }
 
 TEST_F(SettingsStoreTest, ASaveThatFailsHalfwayLeavesTheOldFileAsItWas) {
@@ -368,23 +371,30 @@ TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersLevels) {
 
 #ifndef _WIN32
 // Two copies saving different games at the same moment: each reads the file under the lock, so
-// neither ever writes back an older level of the other's game.
+// neither ever writes back an older level of the other's game. A save that finds the other copy
+// holding the lock is written by a later one, or at the end.
 TEST_F(SettingsStoreTest, TwoCopiesSavingAtOnceNeverWriteBackAnOlderLevel) {
     constexpr std::int16_t kSaves = 300;
     const auto savesInOrder = [this](std::int16_t index) {
         return [this, index] {
             SettingsStore store(Folder());
             store.LoadLevels();
+            std::int16_t seen = 0;
             for (std::int16_t value = 1; value <= kSaves; ++value) {
                 store.SaveLevel(value, index);
-                // Only this copy changes this entry, so the file may never hold less.
+                if (store.Levels()[index] != value) return false;  // this run keeps its choice
+                // Only this copy changes this entry, so the file may never hold less than it
+                // held before, nor more than was chosen.
                 const auto values = SettingsStore::ParseFileText(ReadFile());
-                if (!values || values->size() != kGameCount || (*values)[index] != value) {
-                    std::fprintf(stderr, "entry %d went back from %d\n", index, value);
+                if (!values || values->size() != kGameCount || (*values)[index] < seen ||
+                    (*values)[index] > value) {
+                    std::fprintf(stderr, "entry %d went back from %d\n", index, seen);
                     return false;
                 }
+                seen = (*values)[index];
             }
-            return true;
+            store.WritePendingBeforeExit();
+            return !store.HasPendingSaves();
         };
     };
     SettingsStore first(Folder());
@@ -482,6 +492,118 @@ TEST_F(UserFolderTest, TheProgramFolderKeepsTheFileWhenItHasOneOrCanTakeOne) {
         EXPECT_FALSE(fs::exists(UserFile()));
     }
 }
+
+#ifndef _WIN32
+// Every way a save beside the program can be refused, and every thing that can stand at the
+// temporary's name. A refused save goes to the user folder for that save only; a thing that can
+// be taken away is, and the save lands beside the program; a save that no folder takes is
+// written by the end of the program. Either way the next start reads the
+// last choice, a later save beside the program is read after that, and nothing planted is
+// written through.
+TEST_F(UserFolderTest, EveryRefusedOrHinderedSaveKeepsTheLastChoiceAtTheNextStart) {
+    using Step = FileReplacement::Step;
+    const fs::path temporary = folder_ / "Tesmira.ini.tmp";
+    const fs::path victim = folder_ / "victim.txt";
+    const std::string victimText = "not a settings file\n";
+    // Only the program's folder refuses; the user folder takes what it is given.
+    const auto failAt = [this](Step step, int error) {
+        return [this, step, error] {
+            FileReplacement::SetFaultHookForTesting([=](Step now, const fs::path& file) {
+                return now == step && file.parent_path() == folder_ ? error : 0;
+            });
+        };
+    };
+    const auto noFault = [] { FileReplacement::SetFaultHookForTesting(nullptr); };
+    const auto sizeLimit = [](rlim_t bytes) {
+        return [bytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            limit.rlim_cur = bytes;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> hinder;
+        std::function<void()> undo;
+        enum { Beside, UserFolder, NowhereYet } lands;  // where the save is written
+    };
+    const Case cases[] = {
+        {"a full disk", failAt(Step::Write, ENOSPC), noFault, Case::UserFolder},
+        {"a quota", failAt(Step::Write, EDQUOT), noFault, Case::UserFolder},
+        {"a file-size limit, for both folders", sizeLimit(40), sizeLimit(RLIM_INFINITY),
+         Case::NowhereYet},
+        {"EIO while writing", failAt(Step::Write, EIO), noFault, Case::UserFolder},
+        {"EIO at the flush", failAt(Step::Flush, EIO), noFault, Case::UserFolder},
+        {"a rename refused with EACCES", failAt(Step::Rename, EACCES), noFault, Case::UserFolder},
+        {"a rename refused with EPERM", failAt(Step::Rename, EPERM), noFault, Case::UserFolder},
+        {"a folder holding a file at the temporary",
+         [&] {
+             fs::create_directory(temporary);
+             std::ofstream(temporary / "inside") << "x";
+         },
+         [&] { fs::remove_all(temporary); }, Case::UserFolder},
+        {"an empty folder at the temporary", [&] { fs::create_directory(temporary); }, [] {},
+         Case::Beside},
+        {"a pipe at the temporary", [&] { ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0); }, [] {},
+         Case::Beside},
+        {"a link at the temporary to another file", [&] { fs::create_symlink(victim, temporary); },
+         [] {}, Case::Beside},
+        {"a dangling link at the temporary",
+         [&] { fs::create_symlink(folder_ / "nowhere.txt", temporary); }, [] {}, Case::Beside},
+        {"a hard link at the temporary to another file",
+         [&] { fs::create_hard_link(victim, temporary); }, [] {}, Case::Beside},
+        {"a leftover temporary", [&] { std::ofstream(temporary) << "Fosko\r\n 9 \r\n"; }, [] {},
+         Case::Beside},
+    };
+    const std::string besideText = SettingsStore::FileText({1, 0, 0, 0, 0, 0, 0, 0});
+    const auto levelsAtNextStart = [this] {
+        SettingsStore nextStart(Folder(), UserFolder());
+        nextStart.LoadLevels();
+        return nextStart.Levels();
+    };
+    const auto text = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "config");
+        fs::remove(temporary);
+        WriteFile(besideText);
+        std::ofstream(victim, std::ios::binary) << victimText;
+
+        SettingsStore run(Folder(), UserFolder());
+        run.LoadLevels();
+        ASSERT_EQ(run.Levels()[0], 1);
+        c.hinder();
+        run.SaveLevel(2, 6);  // the player chooses Uvo's third level
+        c.undo();
+        EXPECT_EQ(run.Levels()[6], 2);
+        EXPECT_EQ(run.HasPendingSaves(), c.lands == Case::NowhereYet);
+        if (c.lands == Case::NowhereYet) run.WritePendingBeforeExit();  // the program ends
+        EXPECT_FALSE(run.HasPendingSaves());
+        const bool fallsBack = c.lands == Case::UserFolder;
+        const std::string chosen = SettingsStore::FileText({1, 0, 0, 0, 0, 0, 2, 0});
+        EXPECT_EQ(ReadFile(), fallsBack ? besideText : chosen);
+        EXPECT_EQ(fs::exists(UserFile()), fallsBack);
+        EXPECT_EQ(levelsAtNextStart(), (SettingsStore::LevelTable{1, 0, 0, 0, 0, 0, 2, 0}));
+
+        run.SaveLevel(1, 3);  // the same run saves again, now beside the program
+        EXPECT_EQ(ReadFile(), SettingsStore::FileText({1, 0, 0, 1, 0, 0, 2, 0}));
+        EXPECT_EQ(levelsAtNextStart(), (SettingsStore::LevelTable{1, 0, 0, 1, 0, 0, 2, 0}));
+
+        EXPECT_EQ(text(victim), victimText) << "nothing was written through";
+        EXPECT_EQ(fs::hard_link_count(victim), 1u);
+        std::set<std::string> expected = {"Tesmira.ini", "victim.txt"};
+        if (c.lands != Case::Beside) expected.insert("config");  // tried, so made
+        if (fallsBack)
+            EXPECT_EQ(Entries(UserFile().parent_path()), std::set<std::string>{"Tesmira.ini"});
+        EXPECT_EQ(Entries(folder_), expected) << "no other file is created";
+    }
+}
+#endif
 
 #ifndef _WIN32
 // Root writes through any mode, so a player's refusals are played by an unprivileged user.
