@@ -606,6 +606,137 @@ TEST_F(UserFolderTest, EveryRefusedOrHinderedSaveKeepsTheLastChoiceAtTheNextStar
 #endif
 
 #ifndef _WIN32
+// The clock went back after a save went to the user folder: the next save beside the program is
+// still the newer file, and the one the next start reads.
+TEST_F(UserFolderTest, AClockGoneBackDoesNotHideTheLastSave) {
+    SettingsStore run(Folder(), UserFolder());
+    run.LoadLevels();
+    FileReplacement::SetFaultHookForTesting([this](FileReplacement::Step, const fs::path& file) {
+        return file.parent_path() == folder_ ? ENOSPC : 0;
+    });
+    run.SaveLevel(2, 6);
+    FileReplacement::SetFaultHookForTesting(nullptr);
+    ASSERT_TRUE(fs::exists(UserFile()));
+    fs::last_write_time(UserFile(), fs::last_write_time(UserFile()) + std::chrono::hours(1));
+    run.SaveLevel(1, 3);
+    SettingsStore nextStart(Folder(), UserFolder());
+    nextStart.LoadLevels();
+    EXPECT_EQ(nextStart.SettingsFolder(), nextStart.ProgramFolder());
+    EXPECT_EQ(nextStart.Levels(), (SettingsStore::LevelTable{0, 0, 0, 1, 0, 0, 2, 0}));
+}
+
+// A link at Tesmira.ini is followed only to a settings file, or to no file yet in the player's
+// own folder; anything else it names stays as it was, and the user folder takes the levels.
+TEST_F(UserFolderTest, ALinkToAnythingButASettingsFileIsNeverWrittenThrough) {
+    const fs::path other = folder_ / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;   // makes what the link names, and gives its path
+        std::optional<std::string> text;  // what stays there, when it is a file
+    };
+    const std::string notes = "my notes\n";
+    const std::string damaged = "Fosko\r\n dos \r\n";
+    const Case cases[] = {
+        {"a link to the player's other file",
+         [&] {
+             std::ofstream(other / "notes.txt") << notes;
+             return other / "notes.txt";
+         },
+         notes},
+        {"a link to a damaged settings file",
+         [&] {
+             std::ofstream(other / "old.ini") << damaged;
+             return other / "old.ini";
+         },
+         damaged},
+        {"a dangling link into a folder of someone else's",
+         [&] {
+             fs::create_directories(other / "theirs");
+             if (geteuid() == 0) EXPECT_EQ(chown((other / "theirs").c_str(), 65534, 65534), 0);
+             return other / "theirs" / "new.ini";
+         },
+         std::nullopt},
+        {"a dangling link into no folder", [&] { return other / "missing" / "new.ini"; },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(other);
+        fs::remove_all(folder_ / "config");
+        fs::remove(File());
+        fs::create_directories(other);
+        const fs::path target = c.make();
+        fs::create_symlink(target, File());
+        {
+            SettingsStore run(Folder(), UserFolder());
+            run.LoadLevels();
+            EXPECT_EQ(run.Levels(), SettingsStore::LevelTable{});
+            run.SaveLevel(2, 6);
+        }
+        SettingsStore nextStart(Folder(), UserFolder());
+        nextStart.LoadLevels();
+        EXPECT_EQ(nextStart.Levels()[6], 2);
+        EXPECT_EQ(nextStart.SettingsFolder(), UserFolder() + "/");
+        ASSERT_TRUE(fs::is_symlink(File()));
+        EXPECT_EQ(fs::read_symlink(File()), target);
+        if (c.text) {
+            std::ifstream file(target, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), *c.text);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(target) += ".tmp")));
+    }
+}
+
+// Another copy holds the lock through a whole run: no call waits for it. A save keeps its value
+// in memory, and the first save after the lock is let go, or the end, writes every such value.
+TEST_F(SettingsStoreTest, AHeldLockMakesNoCallWaitAndLosesNoLevel) {
+    SettingsStore first(Folder());
+    first.LoadLevels();  // the all-zero file
+    int held[2];
+    int release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // The other copy, stopped in the middle of a save.
+        FileReplacement replacement(File());
+        char byte = replacement.GetState() == FileReplacement::State::Ready ? 1 : 0;
+        if (write(held[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1) _exit(1);
+        _exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(held[0], &ready, 1), 1);
+    ASSERT_EQ(ready, 1) << "the other copy took the lock";
+
+    // The old store waited five seconds at each of these calls.
+    EXPECT_TRUE(FinishesWithin(2, [this] {
+        SettingsStore store(Folder());
+        store.LoadLevels();
+        store.SaveLevel(2, 6);
+        store.SaveLevel(1, 3);
+        store.SaveLevel(1, 6);
+        return store.HasPendingSaves() && store.Levels()[3] == 1 && store.Levels()[6] == 1;
+    }));
+    first.SaveLevel(2, 6);
+    first.SaveLevel(1, 0);
+    EXPECT_TRUE(first.HasPendingSaves());
+    EXPECT_EQ(first.Levels(), (SettingsStore::LevelTable{1, 0, 0, 0, 0, 0, 2, 0}))
+        << "a save that could not be written keeps its value";
+    EXPECT_EQ(ReadFile(), kAllZeroFile);
+
+    ASSERT_EQ(write(release[1], "", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    first.SaveLevel(3, 7);  // the next save writes the ones before it too
+    EXPECT_FALSE(first.HasPendingSaves());
+    EXPECT_EQ(ReadFile(), SettingsStore::FileText({1, 0, 0, 0, 0, 0, 2, 3}));
+}
+#endif
+
+#ifndef _WIN32
 // Root writes through any mode, so a player's refusals are played by an unprivileged user.
 constexpr uid_t kNobody = 65534;
 
