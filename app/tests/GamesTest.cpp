@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QDrag>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <cmath>
 #include <functional>
-
-#include <QDrag>
-#include <QEventLoop>
-#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -203,7 +202,6 @@ TEST(Games, EveryGameSectionHasTheCommonHeadingsInOrder) {
                                  << found.join(QLatin1String(" / ")).toStdString();
     }
 }
-
 
 // Closing a game window while one of its pieces is dragged, by the mouse or by the keyboard, and
 // then using the launcher: the window goes, the drag does not take the program with it, and the
