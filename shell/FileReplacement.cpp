@@ -134,7 +134,11 @@ FILETIME FileTimeOf(std::int64_t stamp) {
 }  // namespace
 
 bool MayReplace(const fs::path& file) {
-    // Opening for writing asks the file's access list as well as its read-only mark.
+    // The read-only mark is asked first (a rename over such a file fails), then the access list,
+    // by opening the file for writing.
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
     const Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     return handle.Valid();

@@ -9,6 +9,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#else
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 #include <chrono>
 #include <cstdio>
@@ -733,6 +741,89 @@ TEST_F(SettingsStoreTest, AHeldLockMakesNoCallWaitAndLosesNoLevel) {
     first.SaveLevel(3, 7);  // the next save writes the ones before it too
     EXPECT_FALSE(first.HasPendingSaves());
     EXPECT_EQ(ReadFile(), SettingsStore::FileText({1, 0, 0, 0, 0, 0, 2, 3}));
+}
+#endif
+
+#ifdef _WIN32
+// What a Windows folder may hold at the names a save uses: a leftover temporary marked hidden,
+// system or read-only, a folder or a read-only file where the lock file goes. None stops a save
+// for good, and a lock file another copy holds open makes the save wait for the next one, not
+// for the lock.
+TEST_F(UserFolderTest, NothingAtTheTemporaryOrLockNameStopsAWindowsSaveForGood) {
+    const fs::path temporary = folder_ / "Tesmira.ini.tmp";
+    const fs::path lock = folder_ / "Tesmira.ini.lock";
+    const auto markFile = [](const fs::path& path, DWORD attributes) {
+        std::ofstream(path) << "Fosko\r\n 9 \r\n";
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a hidden and system leftover temporary",
+         [&] { markFile(temporary, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); }},
+        {"a read-only leftover temporary", [&] { markFile(temporary, FILE_ATTRIBUTE_READONLY); }},
+        {"a folder at the temporary", [&] { fs::create_directory(temporary); }},
+        {"an empty folder at the lock name", [&] { fs::create_directory(lock); }},
+        {"a folder holding a file at the lock name",
+         [&] {
+             fs::create_directory(lock);
+             std::ofstream(lock / "inside") << "x";
+         }},
+        {"a read-only file at the lock name", [&] { markFile(lock, FILE_ATTRIBUTE_READONLY); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File());
+        SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesW(lock.c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove_all(temporary);
+        fs::remove_all(lock);
+        WriteFile(kAllZeroFile);
+        c.plant();
+        for (std::int16_t value : {1, 2}) {  // the second save meets what the first left
+            SettingsStore run(Folder(), UserFolder());
+            run.LoadLevels();
+            run.SaveLevel(value, 6);
+            EXPECT_FALSE(run.HasPendingSaves());
+            EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, 0, 0, 0, 0, value, 0}));
+        }
+        EXPECT_FALSE(fs::exists(temporary));
+        EXPECT_FALSE(fs::exists(UserFile()));
+    }
+
+    // Another copy holds the lock: no wait, the value is kept, and written once it is let go.
+    fs::remove_all(lock);
+    SettingsStore run(Folder(), UserFolder());
+    run.LoadLevels();
+    HANDLE held = CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    run.SaveLevel(1, 3);
+    EXPECT_TRUE(run.HasPendingSaves());
+    EXPECT_EQ(run.Levels()[3], 1);
+    CloseHandle(held);
+    run.SaveLevel(2, 4);
+    EXPECT_FALSE(run.HasPendingSaves());
+    EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, 0, 1, 2, 0, 2, 0}));
+}
+
+// A file the player may read but not write, by its read-only mark: the save goes to the user
+// folder, and the next start reads it there.
+TEST_F(UserFolderTest, AReadOnlyWindowsFileSendsTheSaveToTheUserFolder) {
+    WriteFile(kAllZeroFile);
+    ASSERT_TRUE(SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        SettingsStore run(Folder(), UserFolder());
+        run.LoadLevels();
+        run.SaveLevel(2, 6);
+    }
+    SettingsStore nextStart(Folder(), UserFolder());
+    nextStart.LoadLevels();
+    EXPECT_EQ(nextStart.Levels()[6], 2);
+    EXPECT_EQ(ReadFile(), kAllZeroFile);
+    SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 #endif
 
