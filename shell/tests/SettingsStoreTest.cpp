@@ -837,6 +837,37 @@ bool CanDropToPlayer() {
     return FinishesWithin(5, [] { return DropToPlayer(); });
 }
 
+// A shared sticky folder holding someone else's file that anyone may write: the file looks
+// replaceable, but the system refuses the rename. That save goes to the user folder, and the
+// next start reads it there.
+TEST_F(UserFolderTest, ARenameRefusedInAStickyFolderKeepsTheChoice) {
+    if (geteuid() != 0 || !CanDropToPlayer()) GTEST_SKIP() << "needs root and user 65534";
+    const fs::path shared = folder_ / "shared";
+    const fs::path home = folder_ / "home";
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
+    std::ofstream(shared / "Tesmira.ini", std::ios::binary) << kAllZeroFile;
+    fs::permissions(shared / "Tesmira.ini", fs::perms::all & ~fs::perms::owner_exec &
+                                                ~fs::perms::group_exec & ~fs::perms::others_exec);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const std::string userFolder = (home / "Tesmira").string();
+    EXPECT_TRUE(FinishesWithin(5, [&] {
+        if (!DropToPlayer()) return false;
+        {
+            SettingsStore run(shared.string(), userFolder);
+            run.LoadLevels();
+            run.SaveLevel(2, 6);
+        }
+        SettingsStore nextStart(shared.string(), userFolder);
+        nextStart.LoadLevels();
+        return nextStart.Levels()[6] == 2 && nextStart.SettingsFolder() == userFolder + "/";
+    }));
+    std::ifstream beside(shared / "Tesmira.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), kAllZeroFile);
+    EXPECT_EQ(Entries(shared), std::set<std::string>{"Tesmira.ini"});
+}
+
 // A file beside the program that the player may read but not replace: the choice made in the
 // run is in the user folder, and the next start reads it there.
 TEST_F(UserFolderTest, AFileThePlayerCannotReplaceSendsTheSaveToTheUserFolder) {
