@@ -314,7 +314,9 @@ void SyncFolder(const fs::path& folder) {
 // Gives the open file a modification stamp later than `stamp`. A file system may keep times
 // coarsely (two seconds on some memory sticks), so the step grows until the stored time moves.
 bool StampAfter(int descriptor, std::int64_t stamp) {
-    for (std::int64_t step = 1; step <= 4'000'000'000; step *= 1000) {
+    constexpr std::int64_t kSteps[] = {
+        1, 1'000, 1'000'000, 1'000'000'000, 2'000'000'000, 4'000'000'000};
+    for (const std::int64_t step : kSteps) {
         struct stat now {};
         if (fstat(descriptor, &now) != 0) return false;
         if (StampOf(now) > stamp) return true;
