@@ -327,7 +327,9 @@ TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(text == oldText || text == newText)
             << "kill " << kill << " left " << text.size() << " bytes:\n"
             << text;
-        if (step) EXPECT_EQ(text, oldText) << "killed before the rename";
+        if (step) {
+            EXPECT_EQ(text, oldText) << "killed before the rename";
+        }
         SettingsStore nextStart(Folder());
         nextStart.LoadLevels();
         ASSERT_EQ(nextStart.Levels(), text == newText ? after : before);
@@ -516,9 +518,10 @@ TEST_F(UserFolderTest, EveryRefusedOrHinderedSaveKeepsTheLastChoiceAtTheNextStar
     // Only the program's folder refuses; the user folder takes what it is given.
     const auto failAt = [this](Step step, int error) {
         return [this, step, error] {
-            FileReplacement::SetFaultHookForTesting([=](Step now, const fs::path& file) {
-                return now == step && file.parent_path() == folder_ ? error : 0;
-            });
+            FileReplacement::SetFaultHookForTesting(
+                [this, step, error](Step now, const fs::path& file) {
+                    return now == step && file.parent_path() == folder_ ? error : 0;
+                });
         };
     };
     const auto noFault = [] { FileReplacement::SetFaultHookForTesting(nullptr); };
@@ -606,8 +609,9 @@ TEST_F(UserFolderTest, EveryRefusedOrHinderedSaveKeepsTheLastChoiceAtTheNextStar
         EXPECT_EQ(fs::hard_link_count(victim), 1u);
         std::set<std::string> expected = {"Tesmira.ini", "victim.txt"};
         if (c.lands != Case::Beside) expected.insert("config");  // tried, so made
-        if (fallsBack)
+        if (fallsBack) {
             EXPECT_EQ(Entries(UserFile().parent_path()), std::set<std::string>{"Tesmira.ini"});
+        }
         EXPECT_EQ(Entries(folder_), expected) << "no other file is created";
     }
 }
@@ -660,7 +664,9 @@ TEST_F(UserFolderTest, ALinkToAnythingButASettingsFileIsNeverWrittenThrough) {
         {"a dangling link into a folder of someone else's",
          [&] {
              fs::create_directories(other / "theirs");
-             if (geteuid() == 0) EXPECT_EQ(chown((other / "theirs").c_str(), 65534, 65534), 0);
+             if (geteuid() == 0) {
+                 EXPECT_EQ(chown((other / "theirs").c_str(), 65534, 65534), 0);
+             }
              return other / "theirs" / "new.ini";
          },
          std::nullopt},
