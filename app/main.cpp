@@ -42,5 +42,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&launcher, &tesmira::Form1::Unloaded, &app, &QCoreApplication::quit);
     launcher.Form_Load();
     launcher.show();
-    return app.exec();
+    const int result = app.exec();
+    // A save that found another copy holding the settings file's lock is written now.
+    settings.WritePendingBeforeExit();
+    return result;
 }

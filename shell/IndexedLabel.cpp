@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMetaMethod>
@@ -169,7 +170,11 @@ void IndexedLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && !dragIcon_.isNull()) {
         auto* mime = new QMimeData;
         mime->setData(kDragFormat, QByteArray::number(index_));
-        QPointer<QDrag> drag = new QDrag(this);
+        // The drag belongs to the program rather than to this control: closing the window during
+        // the drag deletes the control while the drag's own event loop still runs, and the drag
+        // is read again once that loop ends. The control going away ends its drag at once.
+        QPointer<QDrag> drag = new QDrag(QCoreApplication::instance());
+        connect(this, &QObject::destroyed, drag, [] { QDrag::cancel(); });
         drag->setMimeData(mime);
         // The icon is the pointer itself while the drag moves, wherever it is over, rather than
         // a picture carried beside the desktop's own drag pointer. The desktop still carries a

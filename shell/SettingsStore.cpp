@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "FileReplacement.h"
 
@@ -31,12 +31,6 @@ std::filesystem::path PathOf(const std::string& utf8) {
 #else
     return utf8;
 #endif
-}
-
-// What stands at `path`, following links; errors read as "nothing there".
-std::filesystem::file_type TypeAt(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::status(PathOf(path), error).type();
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -141,53 +135,69 @@ std::optional<std::vector<std::int16_t>> SettingsStore::ParseFileText(std::strin
     return values;
 }
 
-SettingsStore::FileContents SettingsStore::ReadFile(const std::string& folder) {
-    // Opening a pipe blocks until a writer comes, and a device may never end: look first, and
-    // open nothing but a regular file.
-    const std::string path = folder + std::string(kFileName);
-    switch (TypeAt(path)) {
-        case std::filesystem::file_type::regular:
+SettingsStore::FileContents SettingsStore::ReadFile(const std::filesystem::path& file) {
+    const SmallFile read = ReadSmallFile(file, kMaxFileSize);
+    switch (read.kind) {
+        case SmallFile::Kind::Read:
             break;
-        case std::filesystem::file_type::not_found:
-        case std::filesystem::file_type::none:
-            return {FileState::Missing, {}};
-        default:
-            return {FileState::NotAFile, {}};
+        case SmallFile::Kind::Missing:
+            return {FileState::Missing, {}, {}};
+        case SmallFile::Kind::NotAFile:
+            return {FileState::NotAFile, {}, {}};
+        case SmallFile::Kind::Unreadable:  // there, but it cannot be read
+        case SmallFile::Kind::TooLong:
+            return {FileState::Damaged, {}, {}};
     }
-    std::ifstream file(PathOf(path), std::ios::binary);
-    if (!file) return {FileState::Damaged, {}};  // there, but it cannot be read
-    std::string contents(kMaxFileSize + 1, '\0');
-    file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-    if (file.bad()) return {FileState::Damaged, {}};
-    const auto length = static_cast<std::size_t>(file.gcount());
-    if (length > kMaxFileSize) return {FileState::Damaged, {}};
-    contents.resize(length);
-    std::optional<std::vector<std::int16_t>> values = ParseFileText(contents);
-    if (!values) return {FileState::Damaged, {}};
-    return {FileState::Accepted, std::move(*values)};
+    std::optional<std::vector<std::int16_t>> values = ParseFileText(read.text);
+    if (!values) return {FileState::Damaged, {}, {}};
+    return {FileState::Accepted, std::move(*values), ModifiedStamp(file)};
 }
 
-std::optional<std::filesystem::path> SettingsStore::TargetFile() const {
-    // A link keeps being a link: what gets replaced is the file it points to.
-    const std::optional<std::filesystem::path> target = FollowLinks(PathOf(FilePath()));
-    if (!target) return std::nullopt;
+const SettingsStore::FileContents* SettingsStore::Newer(const FileContents& first,
+                                                        const FileContents& second) {
+    const bool firstRead = first.state == FileState::Accepted;
+    const bool secondRead = second.state == FileState::Accepted;
+    if (firstRead && secondRead) return second.stamp > first.stamp ? &second : &first;
+    if (firstRead) return &first;
+    if (secondRead) return &second;
+    return nullptr;
+}
+
+std::optional<SettingsStore::Place> SettingsStore::Beside() const {
+    const std::filesystem::path path = PathOf(programFolder_ + std::string(kFileName));
     std::error_code error;
-    switch (std::filesystem::symlink_status(*target, error).type()) {
-        case std::filesystem::file_type::regular:
-            if (!MayReplace(*target)) return std::nullopt;  // a read-only file stays as it is
-            return target;
-        case std::filesystem::file_type::not_found:
-            return target;
-        default:
-            return std::nullopt;  // never write over a pipe, a device or a folder
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+        return Place{path, programFolder_, ReadFile(path)};
+    // A link is the player's way of keeping the file elsewhere, or someone's way of aiming the
+    // program at another file: it is followed only to a settings file, or to a new one in the
+    // player's own folder.
+    const std::optional<std::filesystem::path> target = FollowLinks(path);
+    if (!target) return std::nullopt;
+    Place place{*target, programFolder_, ReadFile(*target)};
+    switch (place.contents.state) {
+        case FileState::Accepted:
+            return place;
+        case FileState::Missing:
+            if (OwnedFolder(target->parent_path())) return place;
+            return std::nullopt;
+        case FileState::Damaged:
+        case FileState::NotAFile:
+            break;
     }
+    return std::nullopt;
 }
 
-bool SettingsStore::KeptBesideProgram(FileState state) const {
-    switch (state) {
+std::optional<SettingsStore::Place> SettingsStore::User() const {
+    if (userFolder_.empty()) return std::nullopt;
+    const std::filesystem::path path = PathOf(userFolder_ + std::string(kFileName));
+    return Place{path, userFolder_, ReadFile(path)};
+}
+
+bool SettingsStore::BesideTakesSaves(const Place& place) const {
+    switch (place.contents.state) {
         case FileState::Accepted:
         case FileState::Damaged:
-            return TargetFile().has_value();
+            return MayReplace(place.file);  // a read-only file stays as it is
         case FileState::Missing:
             return !installed_;  // whether the folder takes a new file is tried by writing one
         case FileState::NotAFile:
@@ -196,21 +206,13 @@ bool SettingsStore::KeptBesideProgram(FileState state) const {
     return false;
 }
 
-bool SettingsStore::MoveToUserFolder() {
-    if (userFolder_.empty() || settingsFolder_ == userFolder_) return false;
-    settingsFolder_ = userFolder_;
-    return true;
-}
-
-SettingsStore::Outcome SettingsStore::Update(
-    const std::function<std::optional<LevelTable>(const FileContents&)>& change) {
-    if (settingsFolder_ == userFolder_) {
+SettingsStore::Outcome SettingsStore::Update(const Place& place, const std::optional<Place>& other,
+                                             const Change& change) {
+    if (place.folder == userFolder_) {
         std::error_code error;
-        std::filesystem::create_directories(PathOf(settingsFolder_), error);
+        std::filesystem::create_directories(PathOf(userFolder_), error);
     }
-    const std::optional<std::filesystem::path> target = TargetFile();
-    if (!target) return Outcome::Refused;
-    FileReplacement replacement(*target);
+    FileReplacement replacement(place.file);
     switch (replacement.GetState()) {
         case FileReplacement::State::Ready:
             break;
@@ -219,74 +221,115 @@ SettingsStore::Outcome SettingsStore::Update(
         case FileReplacement::State::Refused:
             return Outcome::Refused;
     }
-    // Read under the lock: what another copy of the program saved meanwhile is in the file now.
-    const FileContents current = ReadFile(settingsFolder_);
-    if (current.state == FileState::NotAFile) return Outcome::Refused;
-    const std::optional<LevelTable> levels = change(current);
+    // Read under the lock: what another copy of the program saved meanwhile is in a file now.
+    const FileContents now = ReadFile(place.file);
+    if (now.state == FileState::NotAFile) return Outcome::Refused;
+    const FileContents otherNow =
+        other ? ReadFile(other->file) : FileContents{FileState::Missing, {}, {}};
+    const std::optional<LevelTable> levels = change(Newer(now, otherNow));
     if (!levels) return Outcome::Unchanged;
-    return replacement.Commit(FileText(*levels)) ? Outcome::Written : Outcome::Refused;
-}
-
-SettingsStore::Outcome SettingsStore::Recover(FileContents& contents) {
-    if (contents.state != FileState::Missing && contents.state != FileState::Damaged)
-        return Outcome::Unchanged;
-    const Outcome outcome = Update([](const FileContents& now) -> std::optional<LevelTable> {
-        if (now.state == FileState::Accepted) return std::nullopt;  // another copy wrote one
-        return LevelTable{};
-    });
-    contents = ReadFile(settingsFolder_);  // read again from the start, as on a first run
-    return outcome;
+    const std::optional<std::int64_t> newerThan =
+        otherNow.state == FileState::Accepted ? otherNow.stamp : std::nullopt;
+    if (!replacement.Commit(FileText(*levels), newerThan)) return Outcome::Refused;
+    return Outcome::Written;
 }
 
 void SettingsStore::LoadLevels() {
-    settingsFolder_ = programFolder_;
-    FileContents contents = ReadFile(settingsFolder_);
-    if (!KeptBesideProgram(contents.state) && MoveToUserFolder()) {
-        // The user folder only ever gets a save that the program's folder refused, so when both
-        // hold a file the user folder's has the later choices. Until its first save there, the
-        // levels come from a readable file beside the program.
-        FileContents beside = std::move(contents);
-        contents = ReadFile(settingsFolder_);
-        if (contents.state == FileState::Missing && beside.state == FileState::Accepted)
-            contents = std::move(beside);
-    }
-    if (Recover(contents) == Outcome::Refused && MoveToUserFolder()) {
-        // The program's folder takes no file: the user folder keeps it.
-        contents = ReadFile(settingsFolder_);
-        Recover(contents);
-    }
-    if (contents.state == FileState::Accepted) {
-        // A copy killed while saving may have left its temporary behind.
-        if (const auto target = FollowLinks(PathOf(FilePath())))
-            FileReplacement::RemoveLeftover(*target);
+    std::optional<Place> beside = Beside();
+    std::optional<Place> user = User();
+    const FileContents missing{FileState::Missing, {}, {}};
+    const FileContents* newer =
+        Newer(beside ? beside->contents : missing, user ? user->contents : missing);
+    std::vector<std::int16_t> values;
+    if (newer != nullptr) {
+        values = newer->values;
+        settingsFolder_ = user && newer == &user->contents ? user->folder : programFolder_;
     } else {
-        contents.values.assign(kGameCount, 0);  // the run goes on with every level 0
+        // Neither holds a settings file: a missing or damaged one is replaced by the all-zero
+        // file, as on a first run, beside the program when it takes it, else in the user folder.
+        const auto allZero = [](const FileContents* now) -> std::optional<LevelTable> {
+            if (now != nullptr) return std::nullopt;  // another copy wrote one meanwhile
+            return LevelTable{};
+        };
+        const auto recoverable = [](const Place& place) {
+            return place.contents.state == FileState::Missing ||
+                   place.contents.state == FileState::Damaged;
+        };
+        bool recovered = false;
+        for (std::optional<Place>* place : {&beside, &user}) {
+            if (recovered || !*place || !recoverable(**place)) continue;
+            if (place == &beside && !BesideTakesSaves(*beside)) continue;
+            const std::optional<Place>& other = place == &beside ? user : beside;
+            if (Update(**place, other, allZero) == Outcome::Refused) continue;
+            recovered = true;
+            settingsFolder_ = (*place)->folder;
+            const FileContents reread = ReadFile((*place)->file);  // from the start again
+            if (reread.state == FileState::Accepted) values = reread.values;
+        }
     }
-    for (std::size_t i = 0; i < contents.values.size(); ++i) levels_[i] = contents.values[i];
+    // A copy killed while saving may have left its temporary behind; one saving now keeps its.
+    for (const std::optional<Place>* place : {&beside, &user})
+        if (*place) FileReplacement::RemoveLeftover((*place)->file);
+    levels_ = {};
+    for (std::size_t i = 0; i < values.size() && i < levels_.size(); ++i) levels_[i] = values[i];
+}
+
+SettingsStore::Outcome SettingsStore::WritePendingTo(const Place& place,
+                                                     const std::optional<Place>& other) {
+    LevelTable written{};
+    const Outcome outcome = Update(place, other, [&](const FileContents* newer) {
+        // The other entries are as the newer file has them now; this run's saves go over them.
+        written = levels_;
+        if (newer != nullptr)
+            for (std::size_t i = 0; i < newer->values.size(); ++i)
+                if (!pending_[i]) written[i] = newer->values[i];
+        return std::optional<LevelTable>(written);
+    });
+    if (outcome == Outcome::Written) {
+        levels_ = written;
+        pending_.reset();
+        settingsFolder_ = place.folder;
+    }
+    return outcome;
+}
+
+void SettingsStore::WritePending() {
+    if (pending_.none()) return;
+    const std::optional<Place> beside = Beside();
+    const std::optional<Place> user = User();
+    if (beside && BesideTakesSaves(*beside)) {
+        switch (WritePendingTo(*beside, user)) {
+            case Outcome::Written:
+            case Outcome::Busy:  // another copy is saving there: the next save merges with it
+                return;
+            case Outcome::Unchanged:
+            case Outcome::Refused:
+                break;  // this save only goes to the user folder
+        }
+    }
+    if (user) WritePendingTo(*user, beside);
+}
+
+void SettingsStore::WritePendingBeforeExit() {
+    const auto deadline = std::chrono::steady_clock::now() + kExitPatience;
+    WritePending();
+    while (pending_.any() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WritePending();
+    }
+    // A copy that keeps the lock beside the program for good (stopped, say) does not take this
+    // run's levels with it: the user folder gets them, newer than the file beside.
+    if (pending_.any())
+        if (const std::optional<Place> user = User()) WritePendingTo(*user, Beside());
 }
 
 void SettingsStore::SaveLevel(std::int16_t value, std::int16_t index) {
     if (index < 0 || index >= kGameCount) return;
-    // Set first, so that a failed write still keeps the value for the rest of the run.
+    // Set first, so that a save that cannot be written still keeps the value for the rest of
+    // the run.
     levels_[index] = value;
-    LevelTable written{};
-    bool fromFile = true;
-    const auto withThisLevel = [&](const FileContents& now) -> std::optional<LevelTable> {
-        // Only this game's entry changes: the others are as the file has them now.
-        written = levels_;
-        if (fromFile && now.state == FileState::Accepted)
-            for (std::size_t i = 0; i < now.values.size(); ++i) written[i] = now.values[i];
-        written[index] = value;
-        return written;
-    };
-    Outcome outcome = Update(withThisLevel);
-    if (outcome == Outcome::Refused && MoveToUserFolder()) {
-        // A file already in the user folder is not the one this run read: the table as this run
-        // knows it replaces it.
-        fromFile = false;
-        outcome = Update(withThisLevel);
-    }
-    if (outcome == Outcome::Written) levels_ = written;
+    pending_.set(static_cast<std::size_t>(index));
+    WritePending();
 }
 
 }  // namespace tesmira

@@ -4,17 +4,26 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QDrag>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "GameWindow.h"
 #include "Games.h"
+#include "IndexedLabel.h"
+#include "Keyboard.h"
+#include "LauncherWindow.h"
+#include "ModalHelpers.h"
 #include "SvgArt.h"
 #include "TestServices.h"
 
@@ -226,6 +235,77 @@ TEST(Games, EveryGameSectionHasTheCommonHeadingsInOrder) {
         EXPECT_EQ(found, common) << game.name << ": "
                                  << found.join(QLatin1String(" / ")).toStdString();
     }
+}
+
+// Closing a game window while one of its pieces is dragged, by the mouse or by the keyboard, and
+// then using the launcher: the window goes, the drag does not take the program with it, and the
+// launcher opens games again. A mouse drag runs a loop of its own, as the desktop's drag does,
+// and the window is closed and let go inside it.
+TEST(Games, ClosingAWindowDuringADragLeavesALauncherThatWorks) {
+    GameRegistry registry;
+    RegisterGames(registry);
+    std::vector<std::string> withDrags;
+    for (int index = 0; index < kGameCount; ++index) {
+        const GameFrame& game = kGames[static_cast<std::size_t>(index)];
+        if (!registry.IsRegistered(game.id)) continue;
+        for (const bool byKeyboard : {false, true}) {
+            SCOPED_TRACE(std::string(game.name) + (byKeyboard ? ", by keyboard" : ", by mouse"));
+            TestServices services;
+            Form1 launcher(services.Get(), registry);
+            WhenModalOpens([](QWidget& splash) {
+                QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(5, 5));
+            });
+            launcher.Form_Load();
+            launcher.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+            QTest::mouseClick(&launcher.Image2(index), Qt::LeftButton);
+            QPointer<GameWindow> window = launcher.OpenGame();
+            ASSERT_NE(window, nullptr);
+            QPointer<IndexedLabel> source;
+            for (IndexedLabel* label : window->findChildren<IndexedLabel*>())
+                if (!label->DragIcon().isNull() && label->isVisible() && source == nullptr)
+                    source = label;
+            if (source == nullptr) {  // a game without drags
+                CloseWindow(window);
+                break;
+            }
+            if (!byKeyboard) withDrags.emplace_back(game.name);
+
+            if (byKeyboard) {
+                ASSERT_TRUE(KeyOn(*window, *source, Qt::Key_Space));
+                ASSERT_EQ(window->Keys().Carried(), source.data()) << "the piece is carried";
+                window->close();
+            } else {
+                QPointer<QDrag> drag;
+                bool ran = false;
+                IndexedLabel::SetDragRunner([&](IndexedLabel&, QDrag& running) {
+                    ran = true;
+                    drag = &running;
+                    QEventLoop loop;
+                    QTimer::singleShot(0, &loop, [&] {
+                        window->close();
+                        FlushDeletes();
+                        loop.quit();
+                    });
+                    loop.exec();
+                    // The desktop's drag reads its own object once its loop is over.
+                    EXPECT_FALSE(drag.isNull()) << "the drag went with the window it came from";
+                });
+                QTest::mousePress(source, Qt::LeftButton);
+                RecordDragsInsteadOfRunningThem();
+                EXPECT_TRUE(ran);
+            }
+            FlushDeletes();
+            EXPECT_TRUE(window.isNull());
+            EXPECT_TRUE(launcher.isVisible());
+
+            QTest::mouseClick(&launcher.Image2(0), Qt::LeftButton);
+            ASSERT_NE(launcher.OpenGame(), nullptr);
+            EXPECT_EQ(launcher.OpenGame()->Game(), GameId::Fosko) << "the launcher opens games";
+            CloseWindow(launcher.OpenGame());
+        }
+    }
+    EXPECT_EQ(withDrags, (std::vector<std::string>{"Dova", "Sirelo"}));
 }
 
 }  // namespace

@@ -9,6 +9,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#else
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 #include <chrono>
 #include <cstdio>
@@ -16,12 +24,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FileReplacement.h"
 #include "SettingsStore.h"
 
 namespace tesmira {
@@ -267,7 +277,8 @@ TEST_F(SettingsStoreTest, AFileAboveTheSizeCapIsDamaged) {
 
 #ifndef _WIN32
 // A copy of the program killed at any moment of a save leaves the old file or the new one, and
-// the next start finds no temporary left.
+// the next start finds no temporary left. The first kills land at each step of a save for
+// certain; the rest at random moments.
 TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
     SettingsStore::LevelTable before;
     before.fill(1);
@@ -276,11 +287,12 @@ TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
     const std::string oldText = SettingsStore::FileText(before);
     const std::string newText = SettingsStore::FileText(after);
     WriteFile(oldText);
+    using Step = FileReplacement::Step;
+    const std::optional<Step> killedAt[] = {Step::Write, Step::Flush, Step::Rename};
     std::mt19937 random(std::random_device{}());
-    int oldFiles = 0;
-    int newFiles = 0;
-    int leftovers = 0;
     for (int kill = 0; kill < 300; ++kill) {
+        const std::optional<Step> step =
+            kill < static_cast<int>(std::size(killedAt)) ? killedAt[kill] : std::nullopt;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
@@ -289,20 +301,24 @@ TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
             // Uvo's level goes back and forth between 1 and 2 as fast as it can be saved.
             SettingsStore store(Folder());
             store.LoadLevels();
-            for (std::int16_t value = 2;; value = static_cast<std::int16_t>(3 - value)) {
-                store.SaveLevel(value, 6);
-                if (ready[1] >= 0 && write(ready[1], "", 1) == 1) {
-                    close(ready[1]);
-                    ready[1] = -1;
-                }
+            if (step) {
+                FileReplacement::SetFaultHookForTesting([&](Step now, const fs::path&) {
+                    if (now == *step) ::kill(getpid(), SIGKILL);
+                    return 0;
+                });
             }
+            if (write(ready[1], "", 1) != 1) _exit(1);
+            for (std::int16_t value = 2;; value = static_cast<std::int16_t>(3 - value))
+                store.SaveLevel(value, 6);
         }
         close(ready[1]);
-        char saved = 0;
-        ASSERT_EQ(read(ready[0], &saved, 1), 1) << "the child saved once before it was killed";
+        char started = 0;
+        ASSERT_EQ(read(ready[0], &started, 1), 1);
         close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        if (!step) {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+            ASSERT_EQ(::kill(child, SIGKILL), 0);
+        }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
@@ -311,17 +327,14 @@ TEST_F(SettingsStoreTest, AKillWhileSavingLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(text == oldText || text == newText)
             << "kill " << kill << " left " << text.size() << " bytes:\n"
             << text;
-        ++(text == newText ? newFiles : oldFiles);
-        leftovers += fs::exists(folder_ / "Tesmira.ini.tmp") ? 1 : 0;
+        if (step) {
+            EXPECT_EQ(text, oldText) << "killed before the rename";
+        }
         SettingsStore nextStart(Folder());
         nextStart.LoadLevels();
         ASSERT_EQ(nextStart.Levels(), text == newText ? after : before);
         ASSERT_EQ(Entries(folder_), std::set<std::string>{"Tesmira.ini"}) << "kill " << kill;
     }
-    // The kills did land on both sides of a save, and in the middle of one.
-    EXPECT_GT(oldFiles, 0);
-    EXPECT_GT(newFiles, 0);
-    EXPECT_GT(leftovers, 0);
 }
 
 TEST_F(SettingsStoreTest, ASaveThatFailsHalfwayLeavesTheOldFileAsItWas) {
@@ -368,23 +381,30 @@ TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersLevels) {
 
 #ifndef _WIN32
 // Two copies saving different games at the same moment: each reads the file under the lock, so
-// neither ever writes back an older level of the other's game.
+// neither ever writes back an older level of the other's game. A save that finds the other copy
+// holding the lock is written by a later one, or at the end.
 TEST_F(SettingsStoreTest, TwoCopiesSavingAtOnceNeverWriteBackAnOlderLevel) {
     constexpr std::int16_t kSaves = 300;
     const auto savesInOrder = [this](std::int16_t index) {
         return [this, index] {
             SettingsStore store(Folder());
             store.LoadLevels();
+            std::int16_t seen = 0;
             for (std::int16_t value = 1; value <= kSaves; ++value) {
                 store.SaveLevel(value, index);
-                // Only this copy changes this entry, so the file may never hold less.
+                if (store.Levels()[index] != value) return false;  // this run keeps its choice
+                // Only this copy changes this entry, so the file may never hold less than it
+                // held before, nor more than was chosen.
                 const auto values = SettingsStore::ParseFileText(ReadFile());
-                if (!values || values->size() != kGameCount || (*values)[index] != value) {
-                    std::fprintf(stderr, "entry %d went back from %d\n", index, value);
+                if (!values || values->size() != kGameCount || (*values)[index] < seen ||
+                    (*values)[index] > value) {
+                    std::fprintf(stderr, "entry %d went back from %d\n", index, seen);
                     return false;
                 }
+                seen = (*values)[index];
             }
-            return true;
+            store.WritePendingBeforeExit();
+            return !store.HasPendingSaves();
         };
     };
     SettingsStore first(Folder());
@@ -484,6 +504,336 @@ TEST_F(UserFolderTest, TheProgramFolderKeepsTheFileWhenItHasOneOrCanTakeOne) {
 }
 
 #ifndef _WIN32
+// Every way a save beside the program can be refused, and every thing that can stand at the
+// temporary's name. A refused save goes to the user folder for that save only; a thing that can
+// be taken away is, and the save lands beside the program; a save that no folder takes is
+// written by the end of the program. Either way the next start reads the
+// last choice, a later save beside the program is read after that, and nothing planted is
+// written through.
+TEST_F(UserFolderTest, EveryRefusedOrHinderedSaveKeepsTheLastChoiceAtTheNextStart) {
+    using Step = FileReplacement::Step;
+    const fs::path temporary = folder_ / "Tesmira.ini.tmp";
+    const fs::path victim = folder_ / "victim.txt";
+    const std::string victimText = "not a settings file\n";
+    // Only the program's folder refuses; the user folder takes what it is given.
+    const auto failAt = [this](Step step, int error) {
+        return [this, step, error] {
+            FileReplacement::SetFaultHookForTesting(
+                [this, step, error](Step now, const fs::path& file) {
+                    return now == step && file.parent_path() == folder_ ? error : 0;
+                });
+        };
+    };
+    const auto noFault = [] { FileReplacement::SetFaultHookForTesting(nullptr); };
+    const auto sizeLimit = [](rlim_t bytes) {
+        return [bytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            limit.rlim_cur = bytes;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> hinder;
+        std::function<void()> undo;
+        enum { Beside, UserFolder, NowhereYet } lands;  // where the save is written
+    };
+    const Case cases[] = {
+        {"a full disk", failAt(Step::Write, ENOSPC), noFault, Case::UserFolder},
+        {"a quota", failAt(Step::Write, EDQUOT), noFault, Case::UserFolder},
+        {"a file-size limit, for both folders", sizeLimit(40), sizeLimit(RLIM_INFINITY),
+         Case::NowhereYet},
+        {"EIO while writing", failAt(Step::Write, EIO), noFault, Case::UserFolder},
+        {"EIO at the flush", failAt(Step::Flush, EIO), noFault, Case::UserFolder},
+        {"a rename refused with EACCES", failAt(Step::Rename, EACCES), noFault, Case::UserFolder},
+        {"a rename refused with EPERM", failAt(Step::Rename, EPERM), noFault, Case::UserFolder},
+        {"a folder holding a file at the temporary",
+         [&] {
+             fs::create_directory(temporary);
+             std::ofstream(temporary / "inside") << "x";
+         },
+         [&] { fs::remove_all(temporary); }, Case::UserFolder},
+        {"an empty folder at the temporary", [&] { fs::create_directory(temporary); }, [] {},
+         Case::Beside},
+        {"a pipe at the temporary", [&] { ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0); }, [] {},
+         Case::Beside},
+        {"a link at the temporary to another file", [&] { fs::create_symlink(victim, temporary); },
+         [] {}, Case::Beside},
+        {"a dangling link at the temporary",
+         [&] { fs::create_symlink(folder_ / "nowhere.txt", temporary); }, [] {}, Case::Beside},
+        {"a hard link at the temporary to another file",
+         [&] { fs::create_hard_link(victim, temporary); }, [] {}, Case::Beside},
+        {"a leftover temporary", [&] { std::ofstream(temporary) << "Fosko\r\n 9 \r\n"; }, [] {},
+         Case::Beside},
+    };
+    const std::string besideText = SettingsStore::FileText({1, 0, 0, 0, 0, 0, 0, 0});
+    const auto levelsAtNextStart = [this] {
+        SettingsStore nextStart(Folder(), UserFolder());
+        nextStart.LoadLevels();
+        return nextStart.Levels();
+    };
+    const auto text = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "config");
+        fs::remove(temporary);
+        WriteFile(besideText);
+        std::ofstream(victim, std::ios::binary) << victimText;
+
+        SettingsStore run(Folder(), UserFolder());
+        run.LoadLevels();
+        ASSERT_EQ(run.Levels()[0], 1);
+        c.hinder();
+        run.SaveLevel(2, 6);  // the player chooses Uvo's third level
+        c.undo();
+        EXPECT_EQ(run.Levels()[6], 2);
+        EXPECT_EQ(run.HasPendingSaves(), c.lands == Case::NowhereYet);
+        if (c.lands == Case::NowhereYet) run.WritePendingBeforeExit();  // the program ends
+        EXPECT_FALSE(run.HasPendingSaves());
+        const bool fallsBack = c.lands == Case::UserFolder;
+        const std::string chosen = SettingsStore::FileText({1, 0, 0, 0, 0, 0, 2, 0});
+        EXPECT_EQ(ReadFile(), fallsBack ? besideText : chosen);
+        EXPECT_EQ(fs::exists(UserFile()), fallsBack);
+        EXPECT_EQ(levelsAtNextStart(), (SettingsStore::LevelTable{1, 0, 0, 0, 0, 0, 2, 0}));
+
+        run.SaveLevel(1, 3);  // the same run saves again, now beside the program
+        EXPECT_EQ(ReadFile(), SettingsStore::FileText({1, 0, 0, 1, 0, 0, 2, 0}));
+        EXPECT_EQ(levelsAtNextStart(), (SettingsStore::LevelTable{1, 0, 0, 1, 0, 0, 2, 0}));
+
+        EXPECT_EQ(text(victim), victimText) << "nothing was written through";
+        EXPECT_EQ(fs::hard_link_count(victim), 1u);
+        std::set<std::string> expected = {"Tesmira.ini", "victim.txt"};
+        if (c.lands != Case::Beside) expected.insert("config");  // tried, so made
+        if (fallsBack) {
+            EXPECT_EQ(Entries(UserFile().parent_path()), std::set<std::string>{"Tesmira.ini"});
+        }
+        EXPECT_EQ(Entries(folder_), expected) << "no other file is created";
+    }
+}
+#endif
+
+#ifndef _WIN32
+// The clock went back after a save went to the user folder: the next save beside the program is
+// still the newer file, and the one the next start reads.
+TEST_F(UserFolderTest, AClockGoneBackDoesNotHideTheLastSave) {
+    SettingsStore run(Folder(), UserFolder());
+    run.LoadLevels();
+    FileReplacement::SetFaultHookForTesting([this](FileReplacement::Step, const fs::path& file) {
+        return file.parent_path() == folder_ ? ENOSPC : 0;
+    });
+    run.SaveLevel(2, 6);
+    FileReplacement::SetFaultHookForTesting(nullptr);
+    ASSERT_TRUE(fs::exists(UserFile()));
+    fs::last_write_time(UserFile(), fs::last_write_time(UserFile()) + std::chrono::hours(1));
+    run.SaveLevel(1, 3);
+    SettingsStore nextStart(Folder(), UserFolder());
+    nextStart.LoadLevels();
+    EXPECT_EQ(nextStart.SettingsFolder(), nextStart.ProgramFolder());
+    EXPECT_EQ(nextStart.Levels(), (SettingsStore::LevelTable{0, 0, 0, 1, 0, 0, 2, 0}));
+}
+
+// A link at Tesmira.ini is followed only to a settings file, or to no file yet in the player's
+// own folder; anything else it names stays as it was, and the user folder takes the levels.
+TEST_F(UserFolderTest, ALinkToAnythingButASettingsFileIsNeverWrittenThrough) {
+    const fs::path other = folder_ / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;   // makes what the link names, and gives its path
+        std::optional<std::string> text;  // what stays there, when it is a file
+    };
+    const std::string notes = "my notes\n";
+    const std::string damaged = "Fosko\r\n dos \r\n";
+    const Case cases[] = {
+        {"a link to the player's other file",
+         [&] {
+             std::ofstream(other / "notes.txt") << notes;
+             return other / "notes.txt";
+         },
+         notes},
+        {"a link to a damaged settings file",
+         [&] {
+             std::ofstream(other / "old.ini") << damaged;
+             return other / "old.ini";
+         },
+         damaged},
+        {"a dangling link into a folder of someone else's",
+         [&] {
+             fs::create_directories(other / "theirs");
+             if (geteuid() == 0) {
+                 EXPECT_EQ(chown((other / "theirs").c_str(), 65534, 65534), 0);
+             }
+             return other / "theirs" / "new.ini";
+         },
+         std::nullopt},
+        {"a dangling link into no folder", [&] { return other / "missing" / "new.ini"; },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(other);
+        fs::remove_all(folder_ / "config");
+        fs::remove(File());
+        fs::create_directories(other);
+        const fs::path target = c.make();
+        fs::create_symlink(target, File());
+        {
+            SettingsStore run(Folder(), UserFolder());
+            run.LoadLevels();
+            EXPECT_EQ(run.Levels(), SettingsStore::LevelTable{});
+            run.SaveLevel(2, 6);
+        }
+        SettingsStore nextStart(Folder(), UserFolder());
+        nextStart.LoadLevels();
+        EXPECT_EQ(nextStart.Levels()[6], 2);
+        EXPECT_EQ(nextStart.SettingsFolder(), UserFolder() + "/");
+        ASSERT_TRUE(fs::is_symlink(File()));
+        EXPECT_EQ(fs::read_symlink(File()), target);
+        if (c.text) {
+            std::ifstream file(target, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), *c.text);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(target) += ".tmp")));
+    }
+}
+
+// Another copy holds the lock through a whole run: no call waits for it. A save keeps its value
+// in memory, and the first save after the lock is let go, or the end, writes every such value.
+TEST_F(SettingsStoreTest, AHeldLockMakesNoCallWaitAndLosesNoLevel) {
+    SettingsStore first(Folder());
+    first.LoadLevels();  // the all-zero file
+    int held[2];
+    int release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // The other copy, stopped in the middle of a save.
+        FileReplacement replacement(File());
+        char byte = replacement.GetState() == FileReplacement::State::Ready ? 1 : 0;
+        if (write(held[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1) _exit(1);
+        _exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(held[0], &ready, 1), 1);
+    ASSERT_EQ(ready, 1) << "the other copy took the lock";
+
+    // The old store waited five seconds at each of these calls.
+    EXPECT_TRUE(FinishesWithin(2, [this] {
+        SettingsStore store(Folder());
+        store.LoadLevels();
+        store.SaveLevel(2, 6);
+        store.SaveLevel(1, 3);
+        store.SaveLevel(1, 6);
+        return store.HasPendingSaves() && store.Levels()[3] == 1 && store.Levels()[6] == 1;
+    }));
+    first.SaveLevel(2, 6);
+    first.SaveLevel(1, 0);
+    EXPECT_TRUE(first.HasPendingSaves());
+    EXPECT_EQ(first.Levels(), (SettingsStore::LevelTable{1, 0, 0, 0, 0, 0, 2, 0}))
+        << "a save that could not be written keeps its value";
+    EXPECT_EQ(ReadFile(), kAllZeroFile);
+
+    ASSERT_EQ(write(release[1], "", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    first.SaveLevel(3, 7);  // the next save writes the ones before it too
+    EXPECT_FALSE(first.HasPendingSaves());
+    EXPECT_EQ(ReadFile(), SettingsStore::FileText({1, 0, 0, 0, 0, 0, 2, 3}));
+}
+#endif
+
+#ifdef _WIN32
+// What a Windows folder may hold at the names a save uses: a leftover temporary marked hidden,
+// system or read-only, a folder or a read-only file where the lock file goes. None stops a save
+// for good, and a lock file another copy holds open makes the save wait for the next one, not
+// for the lock.
+TEST_F(UserFolderTest, NothingAtTheTemporaryOrLockNameStopsAWindowsSaveForGood) {
+    const fs::path temporary = folder_ / "Tesmira.ini.tmp";
+    const fs::path lock = folder_ / "Tesmira.ini.lock";
+    const auto markFile = [](const fs::path& path, DWORD attributes) {
+        std::ofstream(path) << "Fosko\r\n 9 \r\n";
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a hidden and system leftover temporary",
+         [&] { markFile(temporary, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); }},
+        {"a read-only leftover temporary", [&] { markFile(temporary, FILE_ATTRIBUTE_READONLY); }},
+        {"a folder at the temporary", [&] { fs::create_directory(temporary); }},
+        {"an empty folder at the lock name", [&] { fs::create_directory(lock); }},
+        {"a folder holding a file at the lock name",
+         [&] {
+             fs::create_directory(lock);
+             std::ofstream(lock / "inside") << "x";
+         }},
+        {"a read-only file at the lock name", [&] { markFile(lock, FILE_ATTRIBUTE_READONLY); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File());
+        SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesW(lock.c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove_all(temporary);
+        fs::remove_all(lock);
+        WriteFile(kAllZeroFile);
+        c.plant();
+        for (std::int16_t value : {1, 2}) {  // the second save meets what the first left
+            SettingsStore run(Folder(), UserFolder());
+            run.LoadLevels();
+            run.SaveLevel(value, 6);
+            EXPECT_FALSE(run.HasPendingSaves());
+            EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, 0, 0, 0, 0, value, 0}));
+        }
+        EXPECT_FALSE(fs::exists(temporary));
+        EXPECT_FALSE(fs::exists(UserFile()));
+    }
+
+    // Another copy holds the lock: no wait, the value is kept, and written once it is let go.
+    fs::remove_all(lock);
+    SettingsStore run(Folder(), UserFolder());
+    run.LoadLevels();
+    HANDLE held = CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    run.SaveLevel(1, 3);
+    EXPECT_TRUE(run.HasPendingSaves());
+    EXPECT_EQ(run.Levels()[3], 1);
+    CloseHandle(held);
+    run.SaveLevel(2, 4);
+    EXPECT_FALSE(run.HasPendingSaves());
+    EXPECT_EQ(ReadFile(), SettingsStore::FileText({0, 0, 0, 1, 2, 0, 2, 0}));
+}
+
+// A file the player may read but not write, by its read-only mark: the save goes to the user
+// folder, and the next start reads it there.
+TEST_F(UserFolderTest, AReadOnlyWindowsFileSendsTheSaveToTheUserFolder) {
+    WriteFile(kAllZeroFile);
+    ASSERT_TRUE(SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        SettingsStore run(Folder(), UserFolder());
+        run.LoadLevels();
+        run.SaveLevel(2, 6);
+    }
+    SettingsStore nextStart(Folder(), UserFolder());
+    nextStart.LoadLevels();
+    EXPECT_EQ(nextStart.Levels()[6], 2);
+    EXPECT_EQ(ReadFile(), kAllZeroFile);
+    SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif
+
+#ifndef _WIN32
 // Root writes through any mode, so a player's refusals are played by an unprivileged user.
 constexpr uid_t kNobody = 65534;
 
@@ -491,6 +841,37 @@ bool DropToPlayer() { return geteuid() != 0 || (setgid(kNobody) == 0 && setuid(k
 
 bool CanDropToPlayer() {
     return FinishesWithin(5, [] { return DropToPlayer(); });
+}
+
+// A shared sticky folder holding someone else's file that anyone may write: the file looks
+// replaceable, but the system refuses the rename. That save goes to the user folder, and the
+// next start reads it there.
+TEST_F(UserFolderTest, ARenameRefusedInAStickyFolderKeepsTheChoice) {
+    if (geteuid() != 0 || !CanDropToPlayer()) GTEST_SKIP() << "needs root and user 65534";
+    const fs::path shared = folder_ / "shared";
+    const fs::path home = folder_ / "home";
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
+    std::ofstream(shared / "Tesmira.ini", std::ios::binary) << kAllZeroFile;
+    fs::permissions(shared / "Tesmira.ini", fs::perms::all & ~fs::perms::owner_exec &
+                                                ~fs::perms::group_exec & ~fs::perms::others_exec);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const std::string userFolder = (home / "Tesmira").string();
+    EXPECT_TRUE(FinishesWithin(5, [&] {
+        if (!DropToPlayer()) return false;
+        {
+            SettingsStore run(shared.string(), userFolder);
+            run.LoadLevels();
+            run.SaveLevel(2, 6);
+        }
+        SettingsStore nextStart(shared.string(), userFolder);
+        nextStart.LoadLevels();
+        return nextStart.Levels()[6] == 2 && nextStart.SettingsFolder() == userFolder + "/";
+    }));
+    std::ifstream beside(shared / "Tesmira.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), kAllZeroFile);
+    EXPECT_EQ(Entries(shared), std::set<std::string>{"Tesmira.ini"});
 }
 
 // A file beside the program that the player may read but not replace: the choice made in the
