@@ -229,10 +229,11 @@ void GameWindow::SetClientSize(int widthTwips, int heightTwips) {
 }
 
 QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize,
-                            const QString& spokenName) const {
+                            const QString& spokenName) {
     const qreal ratio = devicePixelRatioF();
     QPixmap picture = RenderPicture(ReadResource(resource), logicalSize, ratio);
-    if (!spokenName.isEmpty()) SetSpokenName(picture, spokenName);
+    // Every window draws its own, so their words go with it.
+    if (!spokenName.isEmpty()) SetSpokenName(picture, spokenName, this);
     return picture;
 }
 

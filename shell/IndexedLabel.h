@@ -25,13 +25,15 @@
 #include <QPixmap>
 #include <functional>
 
+#include "SpokenControl.h"
+
 class QDrag;
 class QDropEvent;
 class QMetaMethod;
 
 namespace tesmira {
 
-class IndexedLabel : public QLabel {
+class IndexedLabel : public QLabel, public SpokenControl {
     Q_OBJECT
 
 public:
@@ -41,6 +43,8 @@ public:
 
     // Shows a picture stretched to the control.
     void SetPicture(const QPixmap& picture);
+    // Shows a text; a screen reader is told when the control under the keyboard cursor changes.
+    void setText(const QString& text);
     // Whether the picture shown is `picture` (or a copy of it).
     bool Shows(const QPixmap& picture) const;
 
@@ -70,6 +74,14 @@ public:
     void SetSpokenState(const QString& state);
     // What a screen reader hears the control show now: its picture, its state and its text.
     QString Spoken() const;
+    // What it shows with the controls beneath it at its centre: a clue and the cell under it.
+    QString SpokenHere() const;
+    // Another keyboard-reachable control lies over this one, which speaks for both.
+    bool Covered() const;
+
+    QAccessible::Role SpokenRole() const override;
+    QString SpokenText(QAccessible::Text kind) const override;
+    void AdjustSpokenState(QAccessible::State& state) const override;
 
 signals:
     void MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -95,8 +107,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void TellReaderChanged();
+
     int index_;
     qint64 pictureKey_ = 0;
+    QString pictureName_;  // what a screen reader calls the picture shown
+    Qt::KeyboardModifiers pressModifiers_;  // those of the last left press, for a double click
     QColor background_;
     bool leftPressed_ = false;
     QPixmap dragIcon_;
@@ -108,8 +124,9 @@ private:
 bool IsOwnDrag(const QDropEvent& event);
 
 // The words a screen reader says for a picture ("cara verde", "vacía"), given where the picture
-// is made; every copy of it says the same.
-void SetSpokenName(const QPixmap& picture, const QString& name);
+// is made; every copy of it says the same. They are forgotten when `owner` is destroyed (a
+// window's own pictures go with the window); without an owner they are kept for good.
+void SetSpokenName(const QPixmap& picture, const QString& name, QObject* owner = nullptr);
 QString SpokenName(const QPixmap& picture);
 
 // The accessible name of a board cell, "Fila 3, columna 5", from its row and column counted from

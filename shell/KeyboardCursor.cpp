@@ -1,14 +1,17 @@
 #include "KeyboardCursor.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QCursor>
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 
 #include "IndexedLabel.h"
 
@@ -21,35 +24,34 @@ constexpr int kOutset = 2;
 constexpr Qt::KeyboardModifiers kMouseModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
-// A screen reader's view of the cursor: the control it stands on.
-class KeyboardCursorAccessible : public QAccessibleWidget {
+// A sentence for the screen reader, told as a notification; it is never shown on screen.
+class Notice : public QWidget, public SpokenControl {
 public:
-    explicit KeyboardCursorAccessible(KeyboardCursor* cursor)
-        : QAccessibleWidget(cursor, QAccessible::Cell) {}
+    explicit Notice(QWidget* parent) : QWidget(parent) {
+        SpeakForItself();
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
 
-    QString text(QAccessible::Text kind) const override {
-        const auto* cursor = static_cast<const KeyboardCursor*>(widget());
-        if (kind == QAccessible::Name) return cursor->TargetName();
-        if (kind == QAccessible::Description) return cursor->TargetDescription();
-        return QAccessibleWidget::text(kind);
+    QString sentence;
+
+    QAccessible::Role SpokenRole() const override { return QAccessible::Notification; }
+    QString SpokenText(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? sentence : QString();
     }
 };
 
-QAccessibleInterface* KeyboardCursorFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("tesmira::KeyboardCursor") && object->isWidgetType())
-        return new KeyboardCursorAccessible(static_cast<KeyboardCursor*>(object));
-    return nullptr;
-}
+const QString kDragCalledOff = QStringLiteral("Arrastre cancelado");
 
 }  // namespace
 
 KeyboardCursor::KeyboardCursor(QWidget& board, TabKey tab)
-    : QWidget(&board), board_(board), tab_(tab) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(KeyboardCursorFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    : QWidget(&board),
+      board_(board),
+      tab_(tab),
+      lastPointer_(QCursor::pos()),
+      notice_(new Notice(&board)) {
+    SpeakForItself();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -102,15 +104,20 @@ QWidget* KeyboardCursor::WidgetAt(QPoint boardPoint) const {
 }
 
 IndexedLabel* KeyboardCursor::FirstTarget() const {
-    // The board's cells are its most numerous controls of one size; the cursor starts on the top
+    // The board's cells are its most numerous controls of one size that show a picture (a clue
+    // or a count beside them may have their size, but shows a text); the cursor starts on the top
     // left one of them.
     const std::vector<IndexedLabel*> targets = Targets();
-    std::map<std::pair<int, int>, int> bySize;
-    for (const IndexedLabel* label : targets) ++bySize[{label->width(), label->height()}];
+    using Kind = std::tuple<int, int, bool>;
+    const auto kindOf = [](const IndexedLabel& label) {
+        return Kind(label.width(), label.height(), !label.pixmap().isNull());
+    };
+    std::map<Kind, int> byKind;
+    for (const IndexedLabel* label : targets) ++byKind[kindOf(*label)];
     IndexedLabel* first = nullptr;
     int most = 0;
     for (IndexedLabel* label : targets) {
-        const int count = bySize[{label->width(), label->height()}];
+        const int count = byKind[kindOf(*label)];
         const QPoint centre = CentreOf(*label);
         if (first == nullptr || count > most ||
             (count == most && std::pair(centre.y(), centre.x()) <
@@ -135,8 +142,11 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    // A key held down repeats a move, never a press: a held Enter is not click after click.
+    if (event->isAutoRepeat() && !arrow) return;
     if (escape) {
         CallOffDrag();
+        Announce(kDragCalledOff);
         return;
     }
     if (!shown_) {
@@ -213,6 +223,11 @@ void KeyboardCursor::focusInEvent(QFocusEvent* event) {
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         if (!shown_ || !target_ || !IsTarget(*target_)) Appear();
     }
+    // The toolkit tells the reader of the cursor's own focus once this returns; the control the
+    // cursor stands on is told after that, so that it is the one the reader keeps.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && Target() != nullptr) TellFocus();
+    });
     update();
 }
 
@@ -261,6 +276,12 @@ bool KeyboardCursor::Move(int dx, int dy) {
 }
 
 bool KeyboardCursor::focusNextPrevChild(bool next) {
+    // A drag carried off the board would be drawn where no key reaches it: Tab calls it off first.
+    if (carried_) {
+        CallOffDrag();
+        Announce(kDragCalledOff);
+        return true;
+    }
     if (tab_ == TabKey::LeavesBoard) return QWidget::focusNextPrevChild(next);
     std::vector<IndexedLabel*> order;
     for (const QPointer<IndexedLabel>& label : tabOrder_)
@@ -285,7 +306,10 @@ void KeyboardCursor::ShowOn(IndexedLabel* target) {
     target_ = target;
     lastCentre_ = CentreOf(*target);
     Place();
-    TellReader(moved);
+    if (moved)
+        TellFocus();
+    else
+        SpeakChanges();
 }
 
 void KeyboardCursor::Hide() {
@@ -357,11 +381,13 @@ void KeyboardCursor::Hover() {
 void KeyboardCursor::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     const QPointer<QWidget> receiver = WidgetAt(lastCentre_);
     const bool doubleClick = button == Qt::LeftButton && lastButton_ == Qt::LeftButton &&
-                             lastPressed_ == receiver && lastPress_.isValid() &&
+                             lastPressed_ == receiver && lastModifiers_ == modifiers &&
+                             lastPress_.isValid() &&
                              lastPress_.elapsed() < QApplication::doubleClickInterval();
     // A third press after a double click starts again, as with the mouse.
     lastPressed_ = doubleClick ? nullptr : receiver.data();
     lastButton_ = button;
+    lastModifiers_ = modifiers;
     lastPress_.start();
     const QPointer<KeyboardCursor> self = this;
     SendMouse(receiver, doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress,
@@ -370,7 +396,7 @@ void KeyboardCursor::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifie
     if (receiver) SendMouse(receiver, QEvent::MouseButtonRelease, button, Qt::NoButton, modifiers);
     if (!self) return;
     Place();
-    TellReader(false);
+    SpeakChanges();
 }
 
 // The drop target at the cursor, as the desktop finds it under the pointer: the control there,
@@ -391,7 +417,7 @@ void KeyboardCursor::DragTo() {
     auto* over = qobject_cast<IndexedLabel*>(DropTargetAt(WidgetAt(lastCentre_), board_));
     if (over != nullptr) emit over->DragOver(over->Index());
     Place();
-    TellReader(false);
+    SpeakChanges();
 }
 
 void KeyboardCursor::Drop() {
@@ -406,7 +432,7 @@ void KeyboardCursor::Drop() {
     if (source) emit source->DragEnded(source->Index());
     if (!self) return;
     Place();
-    TellReader(false);
+    SpeakChanges();
 }
 
 void KeyboardCursor::CallOffDrag() {
@@ -414,6 +440,7 @@ void KeyboardCursor::CallOffDrag() {
     carried_ = nullptr;
     if (source) emit source->DragEnded(source->Index());
     Place();
+    SpeakChanges();
 }
 
 QString KeyboardCursor::TargetName() const {
@@ -426,30 +453,76 @@ QString KeyboardCursor::TargetDescription() const {
     if (target == nullptr) return {};
     QStringList parts;
     if (carried_) parts << QStringLiteral("llevando %1").arg(carried_->accessibleName());
-    if (const QString own = target->Spoken(); !own.isEmpty()) parts << own;
-    // What lies beneath it there: a cell under its clue.
-    QWidget* parent = target->parentWidget();
-    const QPoint centre = target->geometry().center();
-    for (QObject* child : parent->children()) {
-        if (child == target) break;
-        const auto* below = qobject_cast<const IndexedLabel*>(child);
-        if (below == nullptr || !below->isVisibleTo(parent) || !below->geometry().contains(centre))
-            continue;
-        if (const QString spoken = below->Spoken(); !spoken.isEmpty()) parts << spoken;
-    }
+    if (const QString here = target->SpokenHere(); !here.isEmpty()) parts << here;
     return parts.join(QStringLiteral(", "));
 }
 
-void KeyboardCursor::TellReader(bool focusMoved) {
-    if (!QAccessible::isActive()) return;
-    if (focusMoved && hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+KeyboardCursor* KeyboardCursor::Of(const QWidget& control) {
+    for (const QWidget* board = control.parentWidget(); board != nullptr;
+         board = board->parentWidget())
+        if (auto* cursor = board->findChild<KeyboardCursor*>(QString(), Qt::FindDirectChildrenOnly))
+            return cursor;
+    return nullptr;
+}
+
+QAccessible::Role KeyboardCursor::ControlRole() const {
+    return tab_ == TabKey::WalksControls ? QAccessible::Button : QAccessible::Cell;
+}
+
+QString KeyboardCursor::SpokenText(QAccessible::Text kind) const {
+    if (kind == QAccessible::Name) return TargetName();
+    if (kind == QAccessible::Description) return TargetDescription();
+    return {};
+}
+
+QObject* KeyboardCursor::SpokenFocus() const { return Target(); }
+
+void KeyboardCursor::AdjustSpokenState(QAccessible::State& state) const {
+    // While it stands on a control, that control holds the focus for the reader.
+    state.focused = hasFocus() && Target() == nullptr;
+}
+
+void KeyboardCursor::TellFocus() {
+    IndexedLabel* target = Target();
+    if (target == nullptr) return;
+    spokenWords_ = TargetDescription();
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    QAccessibleEvent focus(target, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void KeyboardCursor::ControlChanged() {
+    if (!shown_ || changesQueued_) return;
+    changesQueued_ = true;
+    QTimer::singleShot(0, this, &KeyboardCursor::SpeakChanges);
+}
+
+void KeyboardCursor::SpeakChanges() {
+    changesQueued_ = false;
+    if (!shown_ || !target_) return;
+    if (!IsTarget(*target_)) {
+        // Its control went away under it (a clue removed, a group gone): what lies there now is
+        // what the cursor stands on.
+        IndexedLabel* nearest = NearestTo(lastCentre_);
+        if (nearest != nullptr &&
+            QRect(nearest->mapTo(&board_, QPoint(0, 0)), nearest->size()).contains(lastCentre_))
+            ShowOn(nearest);
+        return;
     }
-    QAccessibleEvent name(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
-    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
+    const QString words = TargetDescription();
+    if (words == spokenWords_) return;
+    spokenWords_ = words;
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    QAccessibleEvent changed(target_.data(), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void KeyboardCursor::Announce(const QString& sentence) {
+    if (!QAccessible::isActive() || sentence.isEmpty()) return;
+    auto* notice = static_cast<Notice*>(notice_);
+    notice->sentence = sentence;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
@@ -462,12 +535,23 @@ bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (sending_ == 0 && watched->isWidgetType() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-         type == QEvent::Enter)) {
+         type == QEvent::MouseMove)) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == &board_ || board_.isAncestorOf(widget)) {
-            if (type == QEvent::Enter) {
-                if (auto* label = qobject_cast<IndexedLabel*>(widget)) lastHovered_ = label;
+            auto* label = qobject_cast<IndexedLabel*>(widget);
+            if (type == QEvent::MouseMove) {
+                // Only a pointer that moved counts: one that lay idle where the window opened
+                // says nothing of where the player is.
+                const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                if (at != lastPointer_) {
+                    // The move reaches the nearest control that follows the pointer, so the
+                    // control under it is looked up.
+                    QWidget* under = board_.childAt(board_.mapFromGlobal(at));
+                    if (auto* hovered = qobject_cast<IndexedLabel*>(under)) lastHovered_ = hovered;
+                }
+                lastPointer_ = at;
             } else {
+                if (label != nullptr) lastHovered_ = label;
                 // The mouse is back on the board: the cursor gives way to it.
                 if (carried_) CallOffDrag();
                 Hide();

@@ -8,9 +8,11 @@
 // click. On a control that starts drags, Space or Enter picks the drag up, the arrows carry it
 // (each control passed over hears DragOver), Space or Enter drops it and Escape calls it off.
 //
-// The cursor is the board's keyboard focus, so a screen reader follows it: it presents itself as
-// the control it stands on, with that control's name and what it shows. It is drawn only once a
-// key was pressed on the board, and hides as soon as the mouse is pressed there.
+// The cursor holds the board's keyboard focus, and a screen reader is told that the control it
+// stands on has it: each control reached reports the focus with its words already current. What a
+// key changes there is told at once; what it changes elsewhere the window says in a sentence
+// (Announce). Held keys repeat only the arrows: a held Space or Enter is one press. It is drawn
+// only once a key was pressed on the board, and hides as soon as the mouse is pressed there.
 #pragma once
 
 #include <QElapsedTimer>
@@ -20,11 +22,13 @@
 #include <functional>
 #include <vector>
 
+#include "SpokenControl.h"
+
 namespace tesmira {
 
 class IndexedLabel;
 
-class KeyboardCursor : public QWidget {
+class KeyboardCursor : public QWidget, public SpokenControl {
     Q_OBJECT
 
 public:
@@ -53,6 +57,20 @@ public:
     // controls beneath it there.
     QString TargetName() const;
     QString TargetDescription() const;
+
+    // The cursor of the board that `control` lies on, if it has one.
+    static KeyboardCursor* Of(const QWidget& control);
+    // What the controls the cursor reaches are to a screen reader: cells of a board, or buttons.
+    QAccessible::Role ControlRole() const;
+    // A control of the board changed what it shows; the reader hears it if the cursor is on it.
+    void ControlChanged();
+    // Says `sentence` to a screen reader at once, whatever has the focus.
+    void Announce(const QString& sentence);
+
+    QAccessible::Role SpokenRole() const override { return QAccessible::Grouping; }
+    QString SpokenText(QAccessible::Text kind) const override;
+    void AdjustSpokenState(QAccessible::State& state) const override;
+    QObject* SpokenFocus() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -84,7 +102,8 @@ private:
     void Drop();
     void CallOffDrag();
     void Place();
-    void TellReader(bool focusMoved);
+    void TellFocus();
+    void SpeakChanges();
 
     QWidget& board_;
     TabKey tab_;
@@ -93,12 +112,17 @@ private:
     bool shown_ = false;
     QPointer<IndexedLabel> target_;
     QPoint lastCentre_{-1, -1};           // where the cursor stood last, in board coordinates
-    QPointer<IndexedLabel> lastHovered_;  // the control last under the pointer
+    QPointer<IndexedLabel> lastHovered_;  // the control last under the moving pointer
+    QPoint lastPointer_;                  // where the pointer was last seen, on the screen
     QPointer<IndexedLabel> carried_;
     QPointer<QWidget> lastPressed_;  // for double clicks: the control and time of the last press
     Qt::MouseButton lastButton_ = Qt::NoButton;
+    Qt::KeyboardModifiers lastModifiers_;
     QElapsedTimer lastPress_;
     int sending_ = 0;  // events of our own under way, which are no sign of the mouse
+    QString spokenWords_;  // what the reader was last told the control under the cursor shows
+    bool changesQueued_ = false;
+    QWidget* notice_;  // where sentences for the reader come from
 };
 
 }  // namespace tesmira
