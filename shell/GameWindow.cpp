@@ -32,6 +32,8 @@ GameWindow::GameWindow(Services& services, GameId game)
       keys_(new KeyboardCursor(*client_, KeyboardCursor::TabKey::LeavesBoard)) {
     const GameFrame& frame = FrameOf(game);
     setWindowTitle(QString::fromStdString(WindowCaption(GameIndex())));
+    // The caption's spaced letters would be read out one by one.
+    setAccessibleName(QString::fromUtf8(frame.name.data(), static_cast<qsizetype>(frame.name.size())));
     setWindowIcon(services.pictures.GameIcon(GameIndex()));
     setCentralWidget(client_);
     client_->setMouseTracking(true);

@@ -94,10 +94,14 @@ QAccessible::Role IndexedLabel::SpokenRole() const {
 }
 
 QString IndexedLabel::SpokenText(QAccessible::Text kind) const {
-    if (kind == QAccessible::Name) return accessibleName();
+    // A control its window did not name is called by what it says ("Hecho por el equipo
+    // Tesmira"), and its text is not said twice.
+    const bool named = !accessibleName().isEmpty();
+    if (kind == QAccessible::Name) return named ? accessibleName() : text().simplified();
     if (kind != QAccessible::Description) return {};
     const KeyboardCursor* cursor = KeyboardCursor::Of(*this);
     if (cursor != nullptr && cursor->Target() == this) return cursor->TargetDescription();
+    if (!named) return pictureKey_ != 0 ? pictureName_ : spokenState_;
     return SpokenHere();
 }
 

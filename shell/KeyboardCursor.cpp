@@ -486,9 +486,9 @@ void KeyboardCursor::TellFocus() {
     IndexedLabel* target = Target();
     if (target == nullptr) return;
     spokenWords_ = TargetDescription();
-    if (!QAccessible::isActive() || !hasFocus()) return;
+    if (!hasFocus()) return;
     QAccessibleEvent focus(target, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+    TellReader(focus);
 }
 
 void KeyboardCursor::ControlChanged() {
@@ -512,17 +512,17 @@ void KeyboardCursor::SpeakChanges() {
     const QString words = TargetDescription();
     if (words == spokenWords_) return;
     spokenWords_ = words;
-    if (!QAccessible::isActive() || !hasFocus()) return;
+    if (!hasFocus()) return;
     QAccessibleEvent changed(target_.data(), QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    TellReader(changed);
 }
 
 void KeyboardCursor::Announce(const QString& sentence) {
-    if (!QAccessible::isActive() || sentence.isEmpty()) return;
+    if (sentence.isEmpty()) return;
     auto* notice = static_cast<Notice*>(notice_);
     notice->sentence = sentence;
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    TellReader(shown);
 }
 
 bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {

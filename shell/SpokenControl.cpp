@@ -47,7 +47,21 @@ QAccessibleInterface* SpokenControlFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
+std::function<void(QAccessibleEvent&)>& Listener() {
+    static std::function<void(QAccessibleEvent&)> listener;
+    return listener;
+}
+
 }  // namespace
+
+void TellReader(QAccessibleEvent& event) {
+    if (Listener()) Listener()(event);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SetReaderListener(std::function<void(QAccessibleEvent&)> listener) {
+    Listener() = std::move(listener);
+}
 
 void SpokenControl::SpeakForItself() {
     static const bool installed = [] {

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QString>
+#include <functional>
 
 class QObject;
 
@@ -27,5 +28,12 @@ protected:
     // Call from the constructor of every control that derives from SpokenControl.
     static void SpeakForItself();
 };
+
+// Tells the screen reader of a change: a focus, new words, a sentence. Every such event of the
+// program's own controls goes through here.
+void TellReader(QAccessibleEvent& event);
+// Also hands every event told to `listener`. The toolkit drops its events while no reader runs,
+// as in window tests, which listen here instead; an empty listener stops listening.
+void SetReaderListener(std::function<void(QAccessibleEvent&)> listener);
 
 }  // namespace tesmira

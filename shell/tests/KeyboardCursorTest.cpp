@@ -313,6 +313,54 @@ TEST_F(KeyboardCursorTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges
         << "the clue and the cell beneath it";
 }
 
+TEST_F(KeyboardCursorTest, AReaderIsToldOfEachCellReachedWithItsWordsAndOfWhatAKeyChanged) {
+    ASSERT_TRUE(WalkTo(*board, *board->cells[0]));
+    QCoreApplication::processEvents();  // the window's first focus, told after it came
+    ReaderEvents reader;
+    Press(Qt::Key_Right);
+    const auto focus = reader.Of(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].object, board->cells[1]) << "the cell itself, not the cursor";
+    EXPECT_EQ(focus[0].name, "Fila 1, columna 2") << "its name current when it is sent";
+    EXPECT_EQ(focus[0].description, "vacía");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(board->cells[1])->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(board->cells[0])->state().focused);
+
+    // A press that changes the cell under the cursor: its new words, once.
+    QObject::connect(board->cells[1], &IndexedLabel::MouseDown, board,
+            [this] { board->cells[1]->SetPicture(TestPictures().Face(0)); });
+    reader.told.clear();
+    Press(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    const auto changed = reader.Of(QAccessible::DescriptionChanged);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].object, board->cells[1]);
+    EXPECT_EQ(changed[0].description, "cara verde");
+    EXPECT_TRUE(reader.Of(QAccessible::Focus).empty()) << "the focus did not move";
+
+    // A change made later, by no key, is told as well.
+    reader.told.clear();
+    board->cells[1]->SetSpokenState(QStringLiteral("cumplida"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reader.Of(QAccessible::DescriptionChanged).size(), 1u);
+    EXPECT_EQ(reader.Of(QAccessible::DescriptionChanged)[0].description, "cara verde, cumplida");
+}
+
+TEST_F(KeyboardCursorTest, CoveredCellsLeaveOneNodeAndSentencesAndACalledOffDragAreTold) {
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(board->cells[4])->state().invisible)
+        << "the clue over it speaks for both";
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(board->centreClue)->state().invisible);
+
+    ReaderEvents reader;
+    board->Keys().Announce(QStringLiteral("Salió por la fila 3"));
+    ASSERT_TRUE(WalkTo(*board, *board->piece));
+    Press(Qt::Key_Space);
+    ASSERT_EQ(Keys().Carried(), board->piece);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(reader.Sentences(),
+              (std::vector<std::string>{"Salió por la fila 3", "Arrastre cancelado"}));
+}
+
 // The launcher from the keyboard alone: the splash closed by a key, a game chosen and opened.
 TEST(LauncherKeys, TheSplashClosesOnAKeyAndTheArrowsAndEnterOpenAGame) {
     TestServices services;
