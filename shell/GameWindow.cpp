@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,13 @@ GameWindow::GameWindow(Services& services, GameId game)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetClientSize(frame.clientWidthTwips, frame.clientHeightTwips);
 
-    mnuGame_ = menuBar()->addMenu(QStringLiteral("Juego"));
+    // Alt+J opens it, as does F10, as in any desktop program; the caption still reads "Juego".
+    mnuGame_ = menuBar()->addMenu(QStringLiteral("&Juego"));
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        menuBar()->setActiveAction(mnuGame_->menuAction());
+        mnuGame_->setActiveAction(mnuNew_);  // as Alt+J does, so that the arrows start there
+    });
     mnuNew_ = mnuGame_->addAction(QStringLiteral("Nuevo"), this, [this] {
         if (!NewGameRefused()) MnuNew_Click();
     });
@@ -77,6 +84,8 @@ void GameWindow::Open(const QRect& launcherArea, const QMargins& launcherFrame) 
     activateWindow();
     keys_->setFocus(Qt::ActiveWindowFocusReason);  // the arrow keys are the board's, not a level's
 }
+
+void GameWindow::Say(const QString& sentence) { keys_->Announce(sentence); }
 
 void GameWindow::MnuHelp_Click() {
     const QString path =

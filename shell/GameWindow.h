@@ -132,6 +132,9 @@ protected:
     bool Confirm(const QString& text, const QString& title = kAppTitle);
     // A message with an OK button; a closed window shows none.
     void Tell(const QString& text, MessageIcon icon, const QString& title = kAppTitle);
+    // Tells a screen reader what changed away from the keyboard cursor ("Salió por la fila 3"),
+    // or what the computer did; what changes under the cursor it hears without being told.
+    void Say(const QString& sentence);
 
     // This game's entry of the levels table, and storing it.
     std::int16_t StoredLevel() const;

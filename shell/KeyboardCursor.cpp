@@ -145,8 +145,7 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
     // A key held down repeats a move, never a press: a held Enter is not click after click.
     if (event->isAutoRepeat() && !arrow) return;
     if (escape) {
-        CallOffDrag();
-        Announce(kDragCalledOff);
+        CallOffDrag(true);
         return;
     }
     if (!shown_) {
@@ -278,8 +277,7 @@ bool KeyboardCursor::Move(int dx, int dy) {
 bool KeyboardCursor::focusNextPrevChild(bool next) {
     // A drag carried off the board would be drawn where no key reaches it: Tab calls it off first.
     if (carried_) {
-        CallOffDrag();
-        Announce(kDragCalledOff);
+        CallOffDrag(true);
         return true;
     }
     if (tab_ == TabKey::LeavesBoard) return QWidget::focusNextPrevChild(next);
@@ -435,9 +433,10 @@ void KeyboardCursor::Drop() {
     SpeakChanges();
 }
 
-void KeyboardCursor::CallOffDrag() {
+void KeyboardCursor::CallOffDrag(bool byKey) {
     const QPointer<IndexedLabel> source = carried_;
     carried_ = nullptr;
+    if (byKey) Announce(kDragCalledOff);
     if (source) emit source->DragEnded(source->Index());
     Place();
     SpeakChanges();
@@ -512,9 +511,9 @@ void KeyboardCursor::SpeakChanges() {
     const QString words = TargetDescription();
     if (words == spokenWords_) return;
     spokenWords_ = words;
-    if (!hasFocus()) return;
-    QAccessibleEvent changed(target_.data(), QAccessible::DescriptionChanged);
-    TellReader(changed);
+    // Said as a sentence: a reader drops a name change of a cell, and the toolkit sends a
+    // description change without the new words.
+    if (hasFocus()) Announce(words);
 }
 
 void KeyboardCursor::Announce(const QString& sentence) {
@@ -553,7 +552,7 @@ bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
             } else {
                 if (label != nullptr) lastHovered_ = label;
                 // The mouse is back on the board: the cursor gives way to it.
-                if (carried_) CallOffDrag();
+                if (carried_) CallOffDrag(false);
                 Hide();
             }
         }

@@ -100,7 +100,8 @@ private:
     void PickUp(IndexedLabel& source);
     void DragTo();
     void Drop();
-    void CallOffDrag();
+    // `byKey`: Escape or Tab, which a screen reader is told of; not the mouse taking over.
+    void CallOffDrag(bool byKey);
     void Place();
     void TellFocus();
     void SpeakChanges();
