@@ -220,7 +220,9 @@ void KeyboardCursor::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // Coming back to the board with Tab is a key on it too.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        arriving_ = true;
         if (!shown_ || !target_ || !IsTarget(*target_)) Appear();
+        arriving_ = false;
     }
     // The toolkit tells the reader of the cursor's own focus once this returns; the control the
     // cursor stands on is told after that, so that it is the one the reader keeps.
@@ -304,10 +306,19 @@ void KeyboardCursor::ShowOn(IndexedLabel* target) {
     target_ = target;
     lastCentre_ = CentreOf(*target);
     Place();
-    if (moved)
+    // Told once the pointer's move there has had its effect (a hover frame drawn), so that the
+    // words go with the focus and are not said again as a change.
+    focusPending_ = focusPending_ || moved;
+}
+
+void KeyboardCursor::Tell() {
+    if (focusPending_ && arriving_) return;  // told once the focus has come, see focusInEvent
+    if (focusPending_) {
+        focusPending_ = false;
         TellFocus();
-    else
+    } else {
         SpeakChanges();
+    }
 }
 
 void KeyboardCursor::Hide() {
@@ -372,8 +383,10 @@ void KeyboardCursor::SendMouse(QWidget* receiver, QEvent::Type type, Qt::MouseBu
 
 void KeyboardCursor::Hover() {
     // Whatever the pointer would be over at the control's centre hears it move there.
+    const QPointer<KeyboardCursor> self = this;
     SendMouse(WidgetAt(lastCentre_), QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
               QGuiApplication::keyboardModifiers() & kMouseModifiers);
+    if (self) Tell();
 }
 
 void KeyboardCursor::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -394,7 +407,7 @@ void KeyboardCursor::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifie
     if (receiver) SendMouse(receiver, QEvent::MouseButtonRelease, button, Qt::NoButton, modifiers);
     if (!self) return;
     Place();
-    SpeakChanges();
+    Tell();
 }
 
 // The drop target at the cursor, as the desktop finds it under the pointer: the control there,
@@ -415,7 +428,7 @@ void KeyboardCursor::DragTo() {
     auto* over = qobject_cast<IndexedLabel*>(DropTargetAt(WidgetAt(lastCentre_), board_));
     if (over != nullptr) emit over->DragOver(over->Index());
     Place();
-    SpeakChanges();
+    Tell();
 }
 
 void KeyboardCursor::Drop() {
@@ -430,7 +443,7 @@ void KeyboardCursor::Drop() {
     if (source) emit source->DragEnded(source->Index());
     if (!self) return;
     Place();
-    SpeakChanges();
+    Tell();
 }
 
 void KeyboardCursor::CallOffDrag(bool byKey) {
@@ -439,7 +452,7 @@ void KeyboardCursor::CallOffDrag(bool byKey) {
     if (byKey) Announce(kDragCalledOff);
     if (source) emit source->DragEnded(source->Index());
     Place();
-    SpeakChanges();
+    Tell();
 }
 
 QString KeyboardCursor::TargetName() const {
@@ -482,6 +495,7 @@ void KeyboardCursor::AdjustSpokenState(QAccessible::State& state) const {
 }
 
 void KeyboardCursor::TellFocus() {
+    focusPending_ = false;
     IndexedLabel* target = Target();
     if (target == nullptr) return;
     spokenWords_ = TargetDescription();
@@ -504,8 +518,10 @@ void KeyboardCursor::SpeakChanges() {
         // what the cursor stands on.
         IndexedLabel* nearest = NearestTo(lastCentre_);
         if (nearest != nullptr &&
-            QRect(nearest->mapTo(&board_, QPoint(0, 0)), nearest->size()).contains(lastCentre_))
+            QRect(nearest->mapTo(&board_, QPoint(0, 0)), nearest->size()).contains(lastCentre_)) {
             ShowOn(nearest);
+            Tell();
+        }
         return;
     }
     const QString words = TargetDescription();

@@ -103,6 +103,8 @@ private:
     // `byKey`: Escape or Tab, which a screen reader is told of; not the mouse taking over.
     void CallOffDrag(bool byKey);
     void Place();
+    // Tells the reader of the control reached, or else of what changed under the cursor.
+    void Tell();
     void TellFocus();
     void SpeakChanges();
 
@@ -123,6 +125,8 @@ private:
     int sending_ = 0;  // events of our own under way, which are no sign of the mouse
     QString spokenWords_;  // what the reader was last told the control under the cursor shows
     bool changesQueued_ = false;
+    bool focusPending_ = false;  // the cursor reached a control the reader is not yet told of
+    bool arriving_ = false;      // the focus is coming to the board
     QWidget* notice_;  // where sentences for the reader come from
 };
 
