@@ -87,6 +87,10 @@ void GameWindow::Open(const QRect& launcherArea, const QMargins& launcherFrame) 
 
 void GameWindow::Say(const QString& sentence) { keys_->Announce(sentence); }
 
+void GameWindow::KeepFocusOnBoard(const QWidget& leaving) {
+    if (focusWidget() == &leaving) keys_->setFocus(Qt::OtherFocusReason);
+}
+
 void GameWindow::MnuHelp_Click() {
     const QString path =
         HelpDocumentPath(QString::fromStdString(services_.settings.ProgramFolder()), kHelpDocument);

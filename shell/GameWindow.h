@@ -135,6 +135,9 @@ protected:
     // Tells a screen reader what changed away from the keyboard cursor ("Salió por la fila 3"),
     // or what the computer did; what changes under the cursor it hears without being told.
     void Say(const QString& sentence);
+    // Before `leaving` hides or turns off: if it has the keyboard focus, the focus goes back to
+    // the board, not on to a level option where the next arrow would change the level.
+    void KeepFocusOnBoard(const QWidget& leaving);
 
     // This game's entry of the levels table, and storing it.
     std::int16_t StoredLevel() const;

@@ -131,11 +131,17 @@ void IndexedLabel::SetSpokenState(const QString& state) {
     TellReaderChanged();
 }
 
+void IndexedLabel::SetSpokenText(const QString& text) {
+    textSpokenAs_ = true;
+    spokenText_ = text;
+    TellReaderChanged();
+}
+
 QString IndexedLabel::Spoken() const {
     QStringList parts;
     if (pictureKey_ != 0 && !pictureName_.isEmpty()) parts << pictureName_;
     if (!spokenState_.isEmpty()) parts << spokenState_;
-    const QString shown = text().simplified();
+    const QString shown = textSpokenAs_ ? spokenText_ : text().simplified();
     if (!shown.isEmpty()) parts << shown;
     return parts.join(QStringLiteral(", "));
 }

@@ -72,6 +72,10 @@ public:
 
     // A word for the screen reader where a colour alone tells the state ("cumplida").
     void SetSpokenState(const QString& state);
+    const QString& SpokenState() const { return spokenState_; }
+    // What a screen reader hears in place of the text shown, where that is cut short ("Jug"
+    // for "Jugador"); an empty one says nothing of it.
+    void SetSpokenText(const QString& text);
     // What a screen reader hears the control show now: its picture, its state and its text.
     QString Spoken() const;
     // What it shows with the controls beneath it at its centre: a clue and the cell under it.
@@ -118,6 +122,8 @@ private:
     QPixmap dragIcon_;
     bool keyboardSkipped_ = false;
     QString spokenState_;
+    QString spokenText_;
+    bool textSpokenAs_ = false;  // spokenText_ is said in place of the text
 };
 
 // Whether a drag event carries a drag started by one of this program's controls.

@@ -521,7 +521,13 @@ void KeyboardCursor::SpeakChanges() {
             QRect(nearest->mapTo(&board_, QPoint(0, 0)), nearest->size()).contains(lastCentre_)) {
             ShowOn(nearest);
             Tell();
+            return;
         }
+        // Nothing lies there now: what the control that went says of itself ("vacía").
+        const QString words = target_->Spoken();
+        if (words == spokenWords_) return;
+        spokenWords_ = words;
+        if (hasFocus()) Announce(words);
         return;
     }
     const QString words = TargetDescription();

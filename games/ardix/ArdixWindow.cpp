@@ -57,6 +57,17 @@ int BarTwips(int progress) { return (progress * kBarWidth + 50) / 100; }
 // A bar's length alone shows its progress; a screen reader says it in figures.
 QString SpokenProgress(int progress) { return QStringLiteral("%1 de 100").arg(progress); }
 
+// What a screen reader hears when the computer hands the turn back: its shot, its progress, and
+// the button that is the player's again.
+QString ComputerTurnSentence(int shot, int progress) {
+    QString sentence;
+    if (shot != ArdixComputer::kNoShot)
+        sentence = QStringLiteral("El ordenador disparó a la %1. ")
+                       .arg(CellName(shot / ArdixBoard::kSide - 1, shot % ArdixBoard::kSide - 1)
+                                .toLower());
+    return sentence + QStringLiteral("Ordenador, %1. Disparar").arg(SpokenProgress(progress));
+}
+
 }  // namespace
 
 Ardix::Ardix(Services& services)
@@ -86,6 +97,9 @@ Ardix::Ardix(Services& services)
     label5_->setText(QStringLiteral("Pc "));
     label6_->setAccessibleName(QStringLiteral("Progreso del jugador"));
     label5_->setAccessibleName(QStringLiteral("Progreso del ordenador"));
+    // Their names already say whose they are; "Jug" and "Pc" would be spelt out.
+    label6_->SetSpokenText({});
+    label5_->SetSpokenText({});
     for (IndexedLabel* bar : {label6_, label5_}) {
         bar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ThinBorder(*bar);
@@ -296,7 +310,7 @@ void Ardix::ComputerTurn() {
                 FinishByComputer(outcome);
                 return;
             }
-            computer_->ComputerShot(*random_);
+            const int shot = computer_->ComputerShot(*random_);
             outcome = computer_->Deduce(step);
             if (outcome == ArdixComputer::Outcome::Stopped) return;
             ShowComputerBar();
@@ -305,6 +319,7 @@ void Ardix::ComputerTurn() {
                 return;
             }
             SetButton(TurnButton::Shoot);
+            Say(ComputerTurnSentence(shot, computer_->ComputerProgress()));
             computer_->SetFirstTurn(false);
         },
         NewGameWhileAction::Refused);
@@ -334,9 +349,7 @@ void Ardix::SetButton(TurnButton button) {
             command1_->setText(QStringLiteral("Pasar turno"));
             break;
         case TurnButton::Hidden:
-            // Pressed from the keyboard, it hands the focus back to the board rather than to an
-            // option, where the arrow keys would change who moves first.
-            if (focusWidget() == command1_) Keys().setFocus(Qt::OtherFocusReason);
+            KeepFocusOnBoard(*command1_);
             break;
     }
     command1_->setVisible(button != TurnButton::Hidden);
@@ -375,7 +388,9 @@ void Ardix::ShowCell(int cell) {
 void Ardix::ShowPlayerBar() {
     playerBarTwips_ = BarTwips(board_->PlayerProgress());
     ResizeInTwips(*label6_, playerBarTwips_, kBarHeight);
-    label6_->SetSpokenState(SpokenProgress(board_->PlayerProgress()));
+    const QString progress = SpokenProgress(board_->PlayerProgress());
+    if (progress != label6_->SpokenState()) Say(QStringLiteral("Jugador, ") + progress);
+    label6_->SetSpokenState(progress);
 }
 
 void Ardix::ShowComputerBar() {

@@ -34,8 +34,8 @@ const QString kMissed = QStringLiteral("Fallaste!");
 const QString kWon = QStringLiteral("Lo lograste!!");
 
 // What a screen reader hears beside a cell's picture: the frames drawn on it.
-const QString kCornerSpoken = QStringLiteral("cuadro blanco");
-const QString kMissSpoken = QStringLiteral("círculo rosa");
+const QString kCornerSpoken = QStringLiteral("esquina de la serie, cuadro blanco");
+const QString kMissSpoken = QStringLiteral("error, círculo rosa");
 
 bool AnyModifier(Qt::KeyboardModifiers modifiers) {
     return (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;

@@ -784,8 +784,8 @@ TEST_F(ArdixKeyboardTest, AScreenReaderHearsCellsCountsAndBars) {
         {&window->Image1(Sea(9, 9)), "Fila 10, columna 10", "vacía"},
         {&window->Label1(2), "Barcos de la columna 3", "3"},
         {&window->Label2(9), "Barcos de la fila 10", "0"},
-        {&window->Label6(), "Progreso del jugador", "0 de 100, Jug"},
-        {&window->Label5(), "Progreso del ordenador", "0 de 100, Pc"},
+        {&window->Label6(), "Progreso del jugador", "0 de 100"},
+        {&window->Label5(), "Progreso del ordenador", "0 de 100"},
         {&window->Image3(0), "Barcos del ordenador, casilla 1", "cara blanca"},
     };
     for (const Heard& heard : before) {
@@ -796,7 +796,7 @@ TEST_F(ArdixKeyboardTest, AScreenReaderHearsCellsCountsAndBars) {
     ASSERT_TRUE(KeyOnCell(Sea(9, 9), Qt::Key_X));
     EXPECT_EQ(cursor(QAccessible::Name), "Fila 10, columna 10");
     EXPECT_EQ(cursor(QAccessible::Description), "cruz roja");
-    EXPECT_EQ(said(&window->Label6(), QAccessible::Description), "5 de 100, Jug");
+    EXPECT_EQ(said(&window->Label6(), QAccessible::Description), "5 de 100");
     Key(*window, Qt::Key_Space);  // water: lost
     EXPECT_EQ(cursor(QAccessible::Description), "cara blanca");
 }

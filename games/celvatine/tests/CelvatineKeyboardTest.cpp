@@ -72,7 +72,7 @@ TEST_F(CelvatineKeyboardTest, EachBrokenRuleEndsTheGameWithItsMessageAndTheCircl
         EXPECT_EQ(Model().ErrorCell(), error);
         EXPECT_TRUE(window->Shape1().isVisible());
         EXPECT_EQ(Heard(&window->Image1(error), QAccessible::Description),
-                  "cara verde, círculo rosa");
+                  "cara verde, error, círculo rosa");
 
         // Over: keys on the board change nothing.
         const std::string over = Model().ToText();

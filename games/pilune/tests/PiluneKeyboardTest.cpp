@@ -86,7 +86,7 @@ TEST_F(PiluneKeyboardTest, AWrongKeyLosesAndTheReaderHearsTheCircle) {
         EXPECT_FALSE(Model().IsActive());
         EXPECT_TRUE(window->Shape1().isVisible());
         EXPECT_EQ(Heard(&window->Image1(cell), QAccessible::Description),
-                  filled ? "cara verde, círculo rosa" : "cruz roja, círculo rosa");
+                  filled ? "cara verde, error, círculo rosa" : "cruz roja, error, círculo rosa");
 
         // Over: no key marks anything more.
         const std::string over = Model().ToText();
@@ -113,7 +113,7 @@ TEST_F(PiluneKeyboardTest, ARunIsMarkedBetweenTwoCornersPickedWithShiftHeld) {
     EXPECT_TRUE(window->Shape2().isVisible());
     EXPECT_EQ(window->Shape2().geometry(), window->Image1(hi).geometry());
     EXPECT_EQ(Model().MarkOf(hi), Mark::Unmarked) << "a corner marks nothing";
-    EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description), "vacía, cuadro blanco");
+    EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description), "vacía, esquina de la serie, cuadro blanco");
 
     KeyOnCell(lo, Qt::Key_Space, Qt::ShiftModifier);
     for (int cell = lo; cell <= hi; ++cell) EXPECT_EQ(Model().MarkOf(cell), Mark::MarkedFilled);
