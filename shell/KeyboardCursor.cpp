@@ -207,6 +207,13 @@ void KeyboardCursor::Appear() {
     // else the first cell.
     IndexedLabel* start = lastHovered_ && IsTarget(*lastHovered_) ? lastHovered_.data() : nullptr;
     if (start == nullptr && lastCentre_ != QPoint(-1, -1)) start = NearestTo(lastCentre_);
+    // Where Tab walks the controls in an order, the first key starts at the first of them.
+    if (start == nullptr && tab_ == TabKey::WalksControls)
+        for (const QPointer<IndexedLabel>& label : tabOrder_)
+            if (label && IsTarget(*label)) {
+                start = label;
+                break;
+            }
     if (start == nullptr) start = FirstTarget();
     if (start == nullptr) return;
     ShowOn(start);

@@ -436,6 +436,12 @@ TEST(LauncherKeys, TheSplashClosesOnAKeyAndTheArrowsAndEnterOpenAGame) {
     launcher.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&launcher));
 
+    // The first key, Enter too, only shows which game is chosen; nothing opens unseen.
+    Key(launcher, Qt::Key_Return);
+    EXPECT_EQ(launcher.Keys().Target(), &launcher.Image2(0));
+    EXPECT_EQ(launcher.OpenGame(), nullptr);
+    EXPECT_TRUE(launcher.isVisible());
+    Key(launcher, Qt::Key_Backtab);
     Key(launcher, Qt::Key_Tab);
     EXPECT_EQ(launcher.Keys().Target(), &launcher.Image2(0));
     Key(launcher, Qt::Key_Tab);
