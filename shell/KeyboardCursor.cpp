@@ -130,6 +130,13 @@ IndexedLabel* KeyboardCursor::FirstTarget() const {
 }
 
 void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
+    const QPointer<KeyboardCursor> self = this;
+    ++acting_;
+    KeyPressed(event);
+    if (self) --acting_;
+}
+
+void KeyboardCursor::KeyPressed(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & kMouseModifiers;
     const int key = event->key();
     const bool arrow =
@@ -512,7 +519,8 @@ void KeyboardCursor::TellFocus() {
 }
 
 void KeyboardCursor::ControlChanged() {
-    if (!shown_ || changesQueued_) return;
+    // What a key does is told once it is done, not step by step as a fall or a run is drawn.
+    if (!shown_ || changesQueued_ || acting_ > 0) return;
     changesQueued_ = true;
     QTimer::singleShot(0, this, &KeyboardCursor::SpeakChanges);
 }

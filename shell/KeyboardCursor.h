@@ -81,6 +81,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void KeyPressed(QKeyEvent* event);
     void Appear();
     bool Move(int dx, int dy);
     IndexedLabel* AheadOf(QPoint from, int dx, int dy) const;
@@ -127,6 +128,7 @@ private:
     bool changesQueued_ = false;
     bool focusPending_ = false;  // the cursor reached a control the reader is not yet told of
     bool arriving_ = false;      // the focus is coming to the board
+    int acting_ = 0;             // keys being handled
     QWidget* notice_;  // where sentences for the reader come from
 };
 

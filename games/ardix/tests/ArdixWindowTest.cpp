@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -719,6 +720,25 @@ TEST_F(ArdixKeyboardTest, KeysAloneLoseToTheComputerWhenThePlayerOnlyShootsAndPa
     EXPECT_EQ(services.dialogs.Calls()[0],
               (DialogCall{false, "Te he ganado!!", "Tesmira", MessageIcon::Information}));
     EXPECT_EQ(ComputerBarTwips(), BarWidth(100));
+}
+
+TEST_F(ArdixKeyboardTest, TheComputersTurnIsToldWithItsShotItsProgressAndTheTurnBack) {
+    OpenWhereTheComputersFirstTurnGoesOn();
+    ASSERT_TRUE(PressButton());
+    int target = -1;
+    for (int cell = 0; cell < Board::kCellCount && target < 0; ++cell)
+        if (window->Armed(cell) && Model().SolutionOf(cell) == Board::kWater) target = cell;
+    ASSERT_GE(target, 0);
+    ASSERT_TRUE(KeyOnCell(target, Qt::Key_Space));
+    ReaderEvents reader;
+    ASSERT_TRUE(PressButton());  // the computer's turn, unpaced in tests
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Button() == TurnButton::Shoot; }));
+    const std::vector<std::string> said = reader.Sentences();
+    ASSERT_FALSE(said.empty());
+    const QRegularExpression turn(QStringLiteral(
+        "^El ordenador disparó a la fila ([1-9]|10), columna ([1-9]|10)\\. Ordenador, "
+        "%1 de 100\\. Disparar$").arg(window->Computer().ComputerProgress()));
+    EXPECT_TRUE(turn.match(QString::fromStdString(said.back())).hasMatch()) << said.back();
 }
 
 TEST_F(ArdixKeyboardTest, TwoSpacesOnAColumnCountAndOneOnARowCountToggleTheirLines) {
