@@ -369,18 +369,24 @@ void Ardix::Arm(bool armed) {
 
 void Ardix::ShowCell(int cell) {
     const Pictures& pictures = services().pictures;
+    IndexedLabel& image = Image1(cell);
+    // The face's colour tells the ship's kind, the outline water; a reader is told what it means.
     switch (board_->ViewOf(cell)) {
         case Board::View::Covered:
-            Image1(cell).SetPicture(pictures.Blank());
+            image.SetPicture(pictures.Blank());
+            image.SetSpokenState({});
             break;
         case Board::View::Crossed:
-            Image1(cell).SetPicture(pictures.Ekis());
+            image.SetPicture(pictures.Ekis());
+            image.SetSpokenState({});
             break;
         case Board::View::ShipShown:
-            Image1(cell).SetPicture(pictures.Face(board_->SolutionOf(cell)));
+            image.SetPicture(pictures.Face(board_->SolutionOf(cell)));
+            image.SetSpokenState(QStringLiteral("barco"));
             break;
         case Board::View::WaterShown:
-            Image1(cell).SetPicture(pictures.Face(Pictures::kFaceCount - 1));
+            image.SetPicture(pictures.Face(Pictures::kFaceCount - 1));
+            image.SetSpokenState(QStringLiteral("agua"));
             break;
     }
 }
@@ -404,8 +410,9 @@ void Ardix::ShowSlots() {
     const ArdixComputer::Slots& filled = computer_->SlotsOf();
     for (int slot = 0; slot < ArdixComputer::kSlotCount; ++slot) {
         const std::int16_t type = filled[Slot(slot)];
-        Image3(slot).SetPicture(
-            pictures.Face(type == ArdixComputer::kEmptySlot ? Pictures::kFaceCount - 1 : type));
+        const bool empty = type == ArdixComputer::kEmptySlot;
+        Image3(slot).SetPicture(pictures.Face(empty ? Pictures::kFaceCount - 1 : type));
+        Image3(slot).SetSpokenState(empty ? QStringLiteral("sin barco") : QStringLiteral("barco"));
     }
 }
 

@@ -800,13 +800,13 @@ TEST_F(ArdixKeyboardTest, AScreenReaderHearsCellsCountsAndBars) {
         const char* description;
     };
     const Heard before[] = {
-        {&window->Image1(Sea(0, 1)), "Fila 1, columna 2", "cara verde"},
+        {&window->Image1(Sea(0, 1)), "Fila 1, columna 2", "cara verde, barco"},
         {&window->Image1(Sea(9, 9)), "Fila 10, columna 10", "vacía"},
         {&window->Label1(2), "Barcos de la columna 3", "3"},
         {&window->Label2(9), "Barcos de la fila 10", "0"},
         {&window->Label6(), "Progreso del jugador", "0 de 100"},
         {&window->Label5(), "Progreso del ordenador", "0 de 100"},
-        {&window->Image3(0), "Barcos del ordenador, casilla 1", "cara blanca"},
+        {&window->Image3(0), "Barcos del ordenador, casilla 1", "cara blanca, sin barco"},
     };
     for (const Heard& heard : before) {
         SCOPED_TRACE(heard.name);
@@ -818,7 +818,7 @@ TEST_F(ArdixKeyboardTest, AScreenReaderHearsCellsCountsAndBars) {
     EXPECT_EQ(cursor(QAccessible::Description), "cruz roja");
     EXPECT_EQ(said(&window->Label6(), QAccessible::Description), "5 de 100");
     Key(*window, Qt::Key_Space);  // water: lost
-    EXPECT_EQ(cursor(QAccessible::Description), "cara blanca");
+    EXPECT_EQ(cursor(QAccessible::Description), "cara blanca, agua");
 }
 
 class ArdixRandomInputTest : public ArdixWindowTest,
