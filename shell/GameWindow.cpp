@@ -34,7 +34,8 @@ GameWindow::GameWindow(Services& services, GameId game)
     const GameFrame& frame = FrameOf(game);
     setWindowTitle(QString::fromStdString(WindowCaption(GameIndex())));
     // The caption's spaced letters would be read out one by one.
-    setAccessibleName(QString::fromUtf8(frame.name.data(), static_cast<qsizetype>(frame.name.size())));
+    setAccessibleName(
+        QString::fromUtf8(frame.name.data(), static_cast<qsizetype>(frame.name.size())));
     setWindowIcon(services.pictures.GameIcon(GameIndex()));
     setCentralWidget(client_);
     client_->setMouseTracking(true);
@@ -243,8 +244,7 @@ void GameWindow::SetClientSize(int widthTwips, int heightTwips) {
     client_->setFixedSize(TwipsSize(widthTwips, heightTwips));
 }
 
-QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize,
-                            const QString& spokenName) {
+QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize, const QString& spokenName) {
     const qreal ratio = devicePixelRatioF();
     QPixmap picture = RenderPicture(ReadResource(resource), logicalSize, ratio);
     // Every window draws its own, so their words go with it.

@@ -147,8 +147,7 @@ protected:
 
     // One of the game's own pictures (":/dova/king.svg"), rendered at the screen's pixel ratio;
     // a screen reader calls it `spokenName` wherever it is shown.
-    QPixmap Picture(const QString& resource, QSize logicalSize,
-                    const QString& spokenName = {});
+    QPixmap Picture(const QString& resource, QSize logicalSize, const QString& spokenName = {});
 
 private:
     struct Action {

@@ -115,7 +115,7 @@ private:
 
     int index_;
     qint64 pictureKey_ = 0;
-    QString pictureName_;  // what a screen reader calls the picture shown
+    QString pictureName_;                   // what a screen reader calls the picture shown
     Qt::KeyboardModifiers pressModifiers_;  // those of the last left press, for a double click
     QColor background_;
     bool leftPressed_ = false;

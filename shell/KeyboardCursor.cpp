@@ -2,12 +2,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
-#include <QCursor>
 #include <QPainter>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <map>

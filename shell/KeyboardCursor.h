@@ -123,13 +123,13 @@ private:
     Qt::MouseButton lastButton_ = Qt::NoButton;
     Qt::KeyboardModifiers lastModifiers_;
     QElapsedTimer lastPress_;
-    int sending_ = 0;  // events of our own under way, which are no sign of the mouse
+    int sending_ = 0;      // events of our own under way, which are no sign of the mouse
     QString spokenWords_;  // what the reader was last told the control under the cursor shows
     bool changesQueued_ = false;
     bool focusPending_ = false;  // the cursor reached a control the reader is not yet told of
     bool arriving_ = false;      // the focus is coming to the board
     int acting_ = 0;             // keys being handled
-    QWidget* notice_;  // where sentences for the reader come from
+    QWidget* notice_;            // where sentences for the reader come from
 };
 
 }  // namespace tesmira

@@ -62,9 +62,10 @@ QString SpokenProgress(int progress) { return QStringLiteral("%1 de 100").arg(pr
 QString ComputerTurnSentence(int shot, int progress) {
     QString sentence;
     if (shot != ArdixComputer::kNoShot)
-        sentence = QStringLiteral("El ordenador disparó a la %1. ")
-                       .arg(CellName(shot / ArdixBoard::kSide - 1, shot % ArdixBoard::kSide - 1)
-                                .toLower());
+        sentence =
+            QStringLiteral("El ordenador disparó a la %1. ")
+                .arg(
+                    CellName(shot / ArdixBoard::kSide - 1, shot % ArdixBoard::kSide - 1).toLower());
     return sentence + QStringLiteral("Ordenador, %1. Disparar").arg(SpokenProgress(progress));
 }
 

@@ -395,7 +395,7 @@ TEST_F(KeyboardCursorTest, AReaderIsToldOfEachCellReachedWithItsWordsAndOfWhatAK
 
     // A press that changes the cell under the cursor: its new words, once.
     QObject::connect(board->cells[1], &IndexedLabel::MouseDown, board,
-            [this] { board->cells[1]->SetPicture(TestPictures().Face(0)); });
+                     [this] { board->cells[1]->SetPicture(TestPictures().Face(0)); });
     reader.told.clear();
     Press(Qt::Key_Space);
     QCoreApplication::processEvents();

@@ -735,9 +735,11 @@ TEST_F(ArdixKeyboardTest, TheComputersTurnIsToldWithItsShotItsProgressAndTheTurn
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Button() == TurnButton::Shoot; }));
     const std::vector<std::string> said = reader.Sentences();
     ASSERT_FALSE(said.empty());
-    const QRegularExpression turn(QStringLiteral(
-        "^El ordenador disparó a la fila ([1-9]|10), columna ([1-9]|10)\\. Ordenador, "
-        "%1 de 100\\. Disparar$").arg(window->Computer().ComputerProgress()));
+    const QRegularExpression turn(
+        QStringLiteral(
+            "^El ordenador disparó a la fila ([1-9]|10), columna ([1-9]|10)\\. Ordenador, "
+            "%1 de 100\\. Disparar$")
+            .arg(window->Computer().ComputerProgress()));
     EXPECT_TRUE(turn.match(QString::fromStdString(said.back())).hasMatch()) << said.back();
 }
 

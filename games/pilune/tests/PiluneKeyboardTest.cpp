@@ -113,7 +113,8 @@ TEST_F(PiluneKeyboardTest, ARunIsMarkedBetweenTwoCornersPickedWithShiftHeld) {
     EXPECT_TRUE(window->Shape2().isVisible());
     EXPECT_EQ(window->Shape2().geometry(), window->Image1(hi).geometry());
     EXPECT_EQ(Model().MarkOf(hi), Mark::Unmarked) << "a corner marks nothing";
-    EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description), "vacía, esquina de la serie, cuadro blanco");
+    EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description),
+              "vacía, esquina de la serie, cuadro blanco");
 
     ReaderEvents reader;
     KeyOnCell(lo, Qt::Key_Space, Qt::ShiftModifier);
