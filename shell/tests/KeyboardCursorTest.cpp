@@ -353,9 +353,15 @@ TEST_F(KeyboardCursorTest, TabLeavesTheBoardForTheLevelAndComesBackToTheCursor) 
     EXPECT_TRUE(board->level->hasFocus());
     Press(Qt::Key_Space);
     EXPECT_TRUE(board->level->isChecked()) << "the level works as a desktop control does";
+    ReaderEvents reader;
     Press(Qt::Key_Backtab);
     EXPECT_TRUE(Keys().hasFocus());
     EXPECT_EQ(Keys().Target(), board->cells[3]) << "where it was";
+    QCoreApplication::processEvents();
+    const auto focus = reader.Of(QAccessible::Focus);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back().object, board->cells[3]) << "the cell, told after the board's focus";
+    EXPECT_EQ(focus.back().name, "Fila 2, columna 1");
 }
 
 TEST_F(KeyboardCursorTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) {
