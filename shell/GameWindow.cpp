@@ -139,11 +139,15 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool GameWindow::Confirm(const QString& text, const QString& title) {
-    return !closed_ && services_.dialogs.Ask(this, text, title) && !closed_;
+    if (closed_) return false;
+    keys_->SpeakChanges();  // what the key did, before the question takes the focus
+    return services_.dialogs.Ask(this, text, title) && !closed_;
 }
 
 void GameWindow::Tell(const QString& text, MessageIcon icon, const QString& title) {
-    if (!closed_) services_.dialogs.Tell(this, text, icon, title);
+    if (closed_) return;
+    keys_->SpeakChanges();  // the cell that lost the game, then the message
+    services_.dialogs.Tell(this, text, icon, title);
 }
 
 void GameWindow::StartNewGame() {

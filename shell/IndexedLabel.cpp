@@ -109,7 +109,7 @@ void IndexedLabel::AdjustSpokenState(QAccessible::State& state) const {
     const KeyboardCursor* cursor = KeyboardCursor::Of(*this);
     if (cursor == nullptr) return;
     if (!KeyboardSkipped()) state.focusable = true;
-    state.focused = cursor->Target() == this && cursor->hasFocus();
+    state.focused = cursor->Target() == this && cursor->HoldsFocus();
     // One node for one place on the board: the control on top speaks for what lies beneath.
     if (Covered()) state.invisible = true;
 }

@@ -241,7 +241,7 @@ void KeyboardCursor::focusInEvent(QFocusEvent* event) {
     // The toolkit tells the reader of the cursor's own focus once this returns; the control the
     // cursor stands on is told after that, so that it is the one the reader keeps.
     QTimer::singleShot(0, this, [this] {
-        if (hasFocus() && Target() != nullptr) TellFocus();
+        if (HoldsFocus() && Target() != nullptr) TellFocus();
     });
     update();
 }
@@ -505,7 +505,7 @@ QObject* KeyboardCursor::SpokenFocus() const { return Target(); }
 
 void KeyboardCursor::AdjustSpokenState(QAccessible::State& state) const {
     // While it stands on a control, that control holds the focus for the reader.
-    state.focused = hasFocus() && Target() == nullptr;
+    state.focused = HoldsFocus() && Target() == nullptr;
 }
 
 void KeyboardCursor::TellFocus() {
@@ -513,7 +513,7 @@ void KeyboardCursor::TellFocus() {
     IndexedLabel* target = Target();
     if (target == nullptr) return;
     spokenWords_ = TargetDescription();
-    if (!hasFocus()) return;
+    if (!HoldsFocus()) return;
     QAccessibleEvent focus(target, QAccessible::Focus);
     TellReader(focus);
 }
@@ -542,7 +542,7 @@ void KeyboardCursor::SpeakChanges() {
         const QString words = target_->Spoken();
         if (words == spokenWords_) return;
         spokenWords_ = words;
-        if (hasFocus()) Announce(words);
+        if (HoldsFocus()) Announce(words);
         return;
     }
     const QString words = TargetDescription();
@@ -550,7 +550,7 @@ void KeyboardCursor::SpeakChanges() {
     spokenWords_ = words;
     // Said as a sentence: a reader drops a name change of a cell, and the toolkit sends a
     // description change without the new words.
-    if (hasFocus()) Announce(words);
+    if (HoldsFocus()) Announce(words);
 }
 
 void KeyboardCursor::Announce(const QString& sentence) {

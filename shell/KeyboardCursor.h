@@ -44,6 +44,9 @@ public:
     void SetBoardDrop(std::function<void()> drop) { boardDrop_ = std::move(drop); }
 
     bool IsShown() const { return shown_; }
+    // Whether keys reach it: the window's keyboard focus, even in a window the desktop has not
+    // activated.
+    bool HoldsFocus() const { return window()->focusWidget() == this; }
     // The control the cursor stands on, while it is shown.
     IndexedLabel* Target() const { return shown_ ? target_.data() : nullptr; }
     // The control whose drag the keyboard carries, if any.
@@ -66,6 +69,8 @@ public:
     void ControlChanged();
     // Says `sentence` to a screen reader at once, whatever has the focus.
     void Announce(const QString& sentence);
+    // Tells the reader now what changed under the cursor, rather than once the key is done.
+    void SpeakChanges();
 
     QAccessible::Role SpokenRole() const override { return QAccessible::Grouping; }
     QString SpokenText(QAccessible::Text kind) const override;
@@ -107,7 +112,6 @@ private:
     // Tells the reader of the control reached, or else of what changed under the cursor.
     void Tell();
     void TellFocus();
-    void SpeakChanges();
 
     QWidget& board_;
     TabKey tab_;
