@@ -114,6 +114,21 @@ void IndexedLabel::AdjustSpokenState(QAccessible::State& state) const {
     if (Covered()) state.invisible = true;
 }
 
+bool IndexedLabel::ShowsPictureHere() const {
+    if (pictureKey_ != 0) return true;
+    QWidget* parent = parentWidget();
+    if (parent == nullptr) return false;
+    const QPoint centre = geometry().center();
+    for (QObject* child : parent->children()) {
+        if (child == this) break;
+        const auto* below = qobject_cast<const IndexedLabel*>(child);
+        if (below != nullptr && below->pictureKey_ != 0 && !below->KeyboardSkipped() &&
+            below->isVisibleTo(parent) && below->geometry().contains(centre))
+            return true;
+    }
+    return false;
+}
+
 bool IndexedLabel::TakesInput() const {
     if (!dragIcon_.isNull()) return true;
     for (const QMetaMethod& signal : {QMetaMethod::fromSignal(&IndexedLabel::MouseDown),

@@ -69,6 +69,9 @@ public:
     bool KeyboardSkipped() const { return keyboardSkipped_; }
     // Whether a press or a move here does anything: a handler is connected or a drag starts here.
     bool TakesInput() const;
+    // Whether it shows a picture, or lies over a control that shows one at its centre and that it
+    // speaks for (a clue over its cell; not a counter beside the face the cursor skips).
+    bool ShowsPictureHere() const;
 
     // A word for the screen reader where a colour alone tells the state ("cumplida").
     void SetSpokenState(const QString& state);

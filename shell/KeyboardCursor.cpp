@@ -104,13 +104,13 @@ QWidget* KeyboardCursor::WidgetAt(QPoint boardPoint) const {
 }
 
 IndexedLabel* KeyboardCursor::FirstTarget() const {
-    // The board's cells are its most numerous controls of one size that show a picture (a clue
-    // or a count beside them may have their size, but shows a text); the cursor starts on the top
-    // left one of them.
+    // The board's cells are its most numerous controls of one size that show a picture, or lie
+    // over one (a clue over its cell); a count beside them may have their size, but shows only a
+    // text. The cursor starts on the top left one of them.
     const std::vector<IndexedLabel*> targets = Targets();
     using Kind = std::tuple<int, int, bool>;
     const auto kindOf = [](const IndexedLabel& label) {
-        return Kind(label.width(), label.height(), !label.pixmap().isNull());
+        return Kind(label.width(), label.height(), label.ShowsPictureHere());
     };
     std::map<Kind, int> byKind;
     for (const IndexedLabel* label : targets) ++byKind[kindOf(*label)];
