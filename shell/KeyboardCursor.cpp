@@ -50,7 +50,7 @@ KeyboardCursor::KeyboardCursor(QWidget& board, TabKey tab)
       board_(board),
       tab_(tab),
       lastPointer_(QCursor::pos()),
-      notice_(new Notice(&board)) {
+      notices_{new Notice(&board), new Notice(&board), new Notice(&board), new Notice(&board)} {
     SpeakForItself();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -555,7 +555,10 @@ void KeyboardCursor::SpeakChanges() {
 
 void KeyboardCursor::Announce(const QString& sentence) {
     if (sentence.isEmpty()) return;
-    auto* notice = static_cast<Notice*>(notice_);
+    // A reader drops an event that a newer one of the same kind from the same object follows
+    // closely, so sentences said one after the other come from different objects in turn.
+    auto* notice = static_cast<Notice*>(notices_[nextNotice_]);
+    nextNotice_ = (nextNotice_ + 1) % notices_.size();
     notice->sentence = sentence;
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);
     TellReader(shown);

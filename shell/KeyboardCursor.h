@@ -19,6 +19,8 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -130,10 +132,11 @@ private:
     int sending_ = 0;      // events of our own under way, which are no sign of the mouse
     QString spokenWords_;  // what the reader was last told the control under the cursor shows
     bool changesQueued_ = false;
-    bool focusPending_ = false;  // the cursor reached a control the reader is not yet told of
-    bool arriving_ = false;      // the focus is coming to the board
-    int acting_ = 0;             // keys being handled
-    QWidget* notice_;            // where sentences for the reader come from
+    bool focusPending_ = false;        // the cursor reached a control the reader is not yet told of
+    bool arriving_ = false;            // the focus is coming to the board
+    int acting_ = 0;                   // keys being handled
+    std::array<QWidget*, 4> notices_;  // where sentences for the reader come from, in turn
+    std::size_t nextNotice_ = 0;
 };
 
 }  // namespace tesmira
