@@ -38,6 +38,6 @@ int main(int argc, char* argv[]) {
     tesmira::Form1 launcher(services, games);
     QObject::connect(&launcher, &tesmira::Form1::Unloaded, &app, &QCoreApplication::quit);
     launcher.Form_Load();
-    launcher.show();
+    launcher.ShowActive();
     return app.exec();
 }
