@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     tesmira::Form1 launcher(services, games);
     QObject::connect(&launcher, &tesmira::Form1::Unloaded, &app, &QCoreApplication::quit);
     launcher.Form_Load();
-    launcher.show();
+    launcher.ShowActive();
     const int result = app.exec();
     // A save that found another copy holding the settings file's lock is written now.
     settings.WritePendingBeforeExit();

@@ -35,6 +35,7 @@ FormBrontel::FormBrontel(Services& services, QWidget& launcher)
       services_(services),
       launcher_(launcher) {
     setModal(true);
+    setAccessibleName(QStringLiteral("Acerca de Tesmira"));
     setFixedSize(TwipsSize(4260, 6300));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::black);
@@ -53,6 +54,8 @@ FormBrontel::FormBrontel(Services& services, QWidget& launcher)
         AddLabel(956, 480, 2295, 255, QStringLiteral("Hecho por el equipo Tesmira"), Qt::white);
     imgLogo_ = AddLabel(405, 810, 3450, 3435, {}, Qt::white);
     imgLogo_->SetPicture(services.pictures.AboutLogo());
+    imgIcono_->setAccessibleName(QStringLiteral("Icono de Tesmira"));
+    imgLogo_->setAccessibleName(QStringLiteral("Logotipo de Tesmira"));
     lblMail_ = AddLabel(1605, 4350, 1575, 240, QStringLiteral("info@example.org"), kLinkColour);
     lblMail_->setFont(LayoutFont("Arial", 9.75));
     lblMail_->setCursor(services.pictures.HandCursor());

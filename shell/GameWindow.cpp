@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,9 @@ GameWindow::GameWindow(Services& services, GameId game)
       keys_(new KeyboardCursor(*client_, KeyboardCursor::TabKey::LeavesBoard)) {
     const GameFrame& frame = FrameOf(game);
     setWindowTitle(QString::fromStdString(WindowCaption(GameIndex())));
+    // The caption's spaced letters would be read out one by one.
+    setAccessibleName(
+        QString::fromUtf8(frame.name.data(), static_cast<qsizetype>(frame.name.size())));
     setWindowIcon(services.pictures.GameIcon(GameIndex()));
     setCentralWidget(client_);
     client_->setMouseTracking(true);
@@ -41,7 +45,13 @@ GameWindow::GameWindow(Services& services, GameId game)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetClientSize(frame.clientWidthTwips, frame.clientHeightTwips);
 
-    mnuGame_ = menuBar()->addMenu(QStringLiteral("Juego"));
+    // Alt+J opens it, as does F10, as in any desktop program; the caption still reads "Juego".
+    mnuGame_ = menuBar()->addMenu(QStringLiteral("&Juego"));
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        menuBar()->setActiveAction(mnuGame_->menuAction());
+        mnuGame_->setActiveAction(mnuNew_);  // as Alt+J does, so that the arrows start there
+    });
     mnuNew_ = mnuGame_->addAction(QStringLiteral("Nuevo"), this, [this] {
         if (!NewGameRefused()) MnuNew_Click();
     });
@@ -74,6 +84,12 @@ void GameWindow::Open(const QRect& launcherArea, const QMargins& launcherFrame) 
     raise();
     activateWindow();
     keys_->setFocus(Qt::ActiveWindowFocusReason);  // the arrow keys are the board's, not a level's
+}
+
+void GameWindow::Say(const QString& sentence) { keys_->Announce(sentence); }
+
+void GameWindow::KeepFocusOnBoard(const QWidget& leaving) {
+    if (focusWidget() == &leaving) keys_->setFocus(Qt::OtherFocusReason);
 }
 
 void GameWindow::MnuHelp_Click() {
@@ -120,11 +136,15 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool GameWindow::Confirm(const QString& text, const QString& title) {
-    return !closed_ && services_.dialogs.Ask(this, text, title) && !closed_;
+    if (closed_) return false;
+    keys_->SpeakChanges();  // what the key did, before the question takes the focus
+    return services_.dialogs.Ask(this, text, title) && !closed_;
 }
 
 void GameWindow::Tell(const QString& text, MessageIcon icon, const QString& title) {
-    if (!closed_) services_.dialogs.Tell(this, text, icon, title);
+    if (closed_) return;
+    keys_->SpeakChanges();  // the cell that lost the game, then the message
+    services_.dialogs.Tell(this, text, icon, title);
 }
 
 void GameWindow::StartNewGame() {
@@ -225,11 +245,11 @@ void GameWindow::SetClientSize(int widthTwips, int heightTwips) {
     client_->setFixedSize(TwipsSize(widthTwips, heightTwips));
 }
 
-QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize,
-                            const QString& spokenName) const {
+QPixmap GameWindow::Picture(const QString& resource, QSize logicalSize, const QString& spokenName) {
     const qreal ratio = devicePixelRatioF();
     QPixmap picture = RenderPicture(ReadResource(resource), logicalSize, ratio);
-    if (!spokenName.isEmpty()) SetSpokenName(picture, spokenName);
+    // Every window draws its own, so their words go with it.
+    if (!spokenName.isEmpty()) SetSpokenName(picture, spokenName, this);
     return picture;
 }
 

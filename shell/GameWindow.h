@@ -140,6 +140,12 @@ protected:
     bool Confirm(const QString& text, const QString& title = kAppTitle);
     // A message with an OK button; a closed window shows none.
     void Tell(const QString& text, MessageIcon icon, const QString& title = kAppTitle);
+    // Tells a screen reader what changed away from the keyboard cursor ("Salió por la fila 3"),
+    // or what the computer did; what changes under the cursor it hears without being told.
+    void Say(const QString& sentence);
+    // Before `leaving` hides or turns off: if it has the keyboard focus, the focus goes back to
+    // the board, not on to a level option where the next arrow would change the level.
+    void KeepFocusOnBoard(const QWidget& leaving);
 
     // This game's entry of the levels table, and storing it.
     std::int16_t StoredLevel() const;
@@ -149,8 +155,7 @@ protected:
 
     // One of the game's own pictures (":/dova/king.svg"), rendered at the screen's pixel ratio;
     // a screen reader calls it `spokenName` wherever it is shown.
-    QPixmap Picture(const QString& resource, QSize logicalSize,
-                    const QString& spokenName = {}) const;
+    QPixmap Picture(const QString& resource, QSize logicalSize, const QString& spokenName = {});
 
 private:
     struct Action {

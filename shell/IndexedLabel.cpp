@@ -1,7 +1,6 @@
 #include "IndexedLabel.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -11,7 +10,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
 #include <unordered_map>
+
+#include "KeyboardCursor.h"
 
 namespace tesmira {
 namespace {
@@ -38,38 +40,13 @@ std::unordered_map<qint64, QString>& SpokenNames() {
     return names;
 }
 
-// What a screen reader is told of a control: the name its window gave it, and what it shows now,
-// read at the moment it asks, so it is never out of date.
-class IndexedLabelAccessible : public QAccessibleWidget {
-public:
-    explicit IndexedLabelAccessible(IndexedLabel* label)
-        : QAccessibleWidget(label,
-                            label->TakesInput() ? QAccessible::Button : QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text kind) const override {
-        const auto* label = static_cast<const IndexedLabel*>(widget());
-        if (kind == QAccessible::Name) return label->accessibleName();
-        if (kind == QAccessible::Description) return label->Spoken();
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-QAccessibleInterface* IndexedLabelFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("tesmira::IndexedLabel") && object->isWidgetType())
-        return new IndexedLabelAccessible(static_cast<IndexedLabel*>(object));
-    return nullptr;
-}
-
-void TellReaderDescriptionChanged(QObject* control) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent event(control, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
 }  // namespace
 
-void SetSpokenName(const QPixmap& picture, const QString& name) {
-    SpokenNames()[picture.cacheKey()] = name;
+void SetSpokenName(const QPixmap& picture, const QString& name, QObject* owner) {
+    const qint64 key = picture.cacheKey();
+    SpokenNames()[key] = name;
+    if (owner != nullptr)
+        QObject::connect(owner, &QObject::destroyed, [key] { SpokenNames().erase(key); });
 }
 
 QString SpokenName(const QPixmap& picture) {
@@ -88,19 +65,69 @@ bool IsOwnDrag(const QDropEvent& event) {
 void IndexedLabel::SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
 
 IndexedLabel::IndexedLabel(QWidget* parent, int index) : QLabel(parent), index_(index) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(IndexedLabelFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    SpeakForItself();
     setScaledContents(true);
 }
 
 void IndexedLabel::SetPicture(const QPixmap& picture) {
     if (picture.cacheKey() == pictureKey_) return;
     pictureKey_ = picture.cacheKey();
+    pictureName_ = SpokenName(picture);
     setPixmap(picture);
-    TellReaderDescriptionChanged(this);
+    TellReaderChanged();
+}
+
+void IndexedLabel::setText(const QString& text) {
+    if (text == QLabel::text()) return;
+    QLabel::setText(text);
+    TellReaderChanged();
+}
+
+void IndexedLabel::TellReaderChanged() {
+    if (KeyboardCursor* cursor = KeyboardCursor::Of(*this)) cursor->ControlChanged();
+}
+
+QAccessible::Role IndexedLabel::SpokenRole() const {
+    const KeyboardCursor* cursor = KeyboardCursor::Of(*this);
+    if (cursor == nullptr || KeyboardSkipped())
+        return TakesInput() ? QAccessible::Button : QAccessible::StaticText;
+    return cursor->ControlRole();
+}
+
+QString IndexedLabel::SpokenText(QAccessible::Text kind) const {
+    // A control its window did not name is called by what it says ("Hecho por el equipo
+    // Tesmira"), and its text is not said twice.
+    const bool named = !accessibleName().isEmpty();
+    if (kind == QAccessible::Name) return named ? accessibleName() : text().simplified();
+    if (kind != QAccessible::Description) return {};
+    const KeyboardCursor* cursor = KeyboardCursor::Of(*this);
+    if (cursor != nullptr && cursor->Target() == this) return cursor->TargetDescription();
+    if (!named) return pictureKey_ != 0 ? pictureName_ : spokenState_;
+    return SpokenHere();
+}
+
+void IndexedLabel::AdjustSpokenState(QAccessible::State& state) const {
+    const KeyboardCursor* cursor = KeyboardCursor::Of(*this);
+    if (cursor == nullptr) return;
+    if (!KeyboardSkipped()) state.focusable = true;
+    state.focused = cursor->Target() == this && cursor->HoldsFocus();
+    // One node for one place on the board: the control on top speaks for what lies beneath.
+    if (Covered()) state.invisible = true;
+}
+
+bool IndexedLabel::ShowsPictureHere() const {
+    if (pictureKey_ != 0) return true;
+    QWidget* parent = parentWidget();
+    if (parent == nullptr) return false;
+    const QPoint centre = geometry().center();
+    for (QObject* child : parent->children()) {
+        if (child == this) break;
+        const auto* below = qobject_cast<const IndexedLabel*>(child);
+        if (below != nullptr && below->pictureKey_ != 0 && !below->KeyboardSkipped() &&
+            below->isVisibleTo(parent) && below->geometry().contains(centre))
+            return true;
+    }
+    return false;
 }
 
 bool IndexedLabel::TakesInput() const {
@@ -117,19 +144,54 @@ bool IndexedLabel::TakesInput() const {
 void IndexedLabel::SetSpokenState(const QString& state) {
     if (state == spokenState_) return;
     spokenState_ = state;
-    TellReaderDescriptionChanged(this);
+    TellReaderChanged();
+}
+
+void IndexedLabel::SetSpokenText(const QString& text) {
+    textSpokenAs_ = true;
+    spokenText_ = text;
+    TellReaderChanged();
 }
 
 QString IndexedLabel::Spoken() const {
     QStringList parts;
-    if (pictureKey_ != 0) {
-        const auto found = SpokenNames().find(pictureKey_);
-        if (found != SpokenNames().end() && !found->second.isEmpty()) parts << found->second;
-    }
+    if (pictureKey_ != 0 && !pictureName_.isEmpty()) parts << pictureName_;
     if (!spokenState_.isEmpty()) parts << spokenState_;
-    const QString shown = text().simplified();
+    const QString shown = textSpokenAs_ ? spokenText_ : text().simplified();
     if (!shown.isEmpty()) parts << shown;
     return parts.join(QStringLiteral(", "));
+}
+
+QString IndexedLabel::SpokenHere() const {
+    QStringList parts;
+    if (const QString own = Spoken(); !own.isEmpty()) parts << own;
+    QWidget* parent = parentWidget();
+    if (parent == nullptr) return parts.join(QStringLiteral(", "));
+    const QPoint centre = geometry().center();
+    for (QObject* child : parent->children()) {
+        if (child == this) break;  // in stacking order: those before it lie beneath it
+        const auto* below = qobject_cast<const IndexedLabel*>(child);
+        if (below == nullptr || !below->isVisibleTo(parent) || !below->geometry().contains(centre))
+            continue;
+        if (const QString spoken = below->Spoken(); !spoken.isEmpty()) parts << spoken;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+bool IndexedLabel::Covered() const {
+    QWidget* parent = parentWidget();
+    if (parent == nullptr) return false;
+    const QPoint centre = geometry().center();
+    const QObjectList& siblings = parent->children();  // in stacking order, the top one last
+    auto above = std::find(siblings.begin(), siblings.end(), this);
+    if (above == siblings.end()) return false;
+    for (++above; above != siblings.end(); ++above) {
+        const auto* other = qobject_cast<const IndexedLabel*>(*above);
+        if (other != nullptr && !other->KeyboardSkipped() && other->isVisibleTo(parent) &&
+            other->geometry().contains(centre))
+            return true;
+    }
+    return false;
 }
 
 bool IndexedLabel::Shows(const QPixmap& picture) const {
@@ -198,6 +260,7 @@ void IndexedLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         leftPressed_ = true;
         lastLeftPress = this;
+        pressModifiers_ = event->modifiers();
     }
     emit MouseDown(index_, event->button(), event->modifiers(), event->position().toPoint());
 }
@@ -213,8 +276,10 @@ void IndexedLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void IndexedLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Only the left button knows double clicks, and only on the control pressed just before.
-    if (event->button() != Qt::LeftButton || lastLeftPress != this) {
+    // Only the left button knows double clicks, and only on the control pressed just before with
+    // the same keys held: a Shift click followed by a plain one is two different commands.
+    if (event->button() != Qt::LeftButton || lastLeftPress != this ||
+        event->modifiers() != pressModifiers_) {
         mousePressEvent(event);
         return;
     }

@@ -25,13 +25,15 @@
 #include <QPixmap>
 #include <functional>
 
+#include "SpokenControl.h"
+
 class QDrag;
 class QDropEvent;
 class QMetaMethod;
 
 namespace tesmira {
 
-class IndexedLabel : public QLabel {
+class IndexedLabel : public QLabel, public SpokenControl {
     Q_OBJECT
 
 public:
@@ -41,6 +43,8 @@ public:
 
     // Shows a picture stretched to the control.
     void SetPicture(const QPixmap& picture);
+    // Shows a text; a screen reader is told when the control under the keyboard cursor changes.
+    void setText(const QString& text);
     // Whether the picture shown is `picture` (or a copy of it).
     bool Shows(const QPixmap& picture) const;
 
@@ -65,11 +69,26 @@ public:
     bool KeyboardSkipped() const { return keyboardSkipped_; }
     // Whether a press or a move here does anything: a handler is connected or a drag starts here.
     bool TakesInput() const;
+    // Whether it shows a picture, or lies over a control that shows one at its centre and that it
+    // speaks for (a clue over its cell; not a counter beside the face the cursor skips).
+    bool ShowsPictureHere() const;
 
     // A word for the screen reader where a colour alone tells the state ("cumplida").
     void SetSpokenState(const QString& state);
+    const QString& SpokenState() const { return spokenState_; }
+    // What a screen reader hears in place of the text shown, where that is cut short ("Jug"
+    // for "Jugador"); an empty one says nothing of it.
+    void SetSpokenText(const QString& text);
     // What a screen reader hears the control show now: its picture, its state and its text.
     QString Spoken() const;
+    // What it shows with the controls beneath it at its centre: a clue and the cell under it.
+    QString SpokenHere() const;
+    // Another keyboard-reachable control lies over this one, which speaks for both.
+    bool Covered() const;
+
+    QAccessible::Role SpokenRole() const override;
+    QString SpokenText(QAccessible::Text kind) const override;
+    void AdjustSpokenState(QAccessible::State& state) const override;
 
 signals:
     void MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -95,21 +114,28 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void TellReaderChanged();
+
     int index_;
     qint64 pictureKey_ = 0;
+    QString pictureName_;                   // what a screen reader calls the picture shown
+    Qt::KeyboardModifiers pressModifiers_;  // those of the last left press, for a double click
     QColor background_;
     bool leftPressed_ = false;
     QPixmap dragIcon_;
     bool keyboardSkipped_ = false;
     QString spokenState_;
+    QString spokenText_;
+    bool textSpokenAs_ = false;  // spokenText_ is said in place of the text
 };
 
 // Whether a drag event carries a drag started by one of this program's controls.
 bool IsOwnDrag(const QDropEvent& event);
 
 // The words a screen reader says for a picture ("cara verde", "vacía"), given where the picture
-// is made; every copy of it says the same.
-void SetSpokenName(const QPixmap& picture, const QString& name);
+// is made; every copy of it says the same. They are forgotten when `owner` is destroyed (a
+// window's own pictures go with the window); without an owner they are kept for good.
+void SetSpokenName(const QPixmap& picture, const QString& name, QObject* owner = nullptr);
 QString SpokenName(const QPixmap& picture);
 
 // The accessible name of a board cell, "Fila 3, columna 5", from its row and column counted from

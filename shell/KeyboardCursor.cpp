@@ -1,14 +1,17 @@
 #include "KeyboardCursor.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 
 #include "IndexedLabel.h"
 
@@ -21,35 +24,34 @@ constexpr int kOutset = 2;
 constexpr Qt::KeyboardModifiers kMouseModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
-// A screen reader's view of the cursor: the control it stands on.
-class KeyboardCursorAccessible : public QAccessibleWidget {
+// A sentence for the screen reader, told as a notification; it is never shown on screen.
+class Notice : public QWidget, public SpokenControl {
 public:
-    explicit KeyboardCursorAccessible(KeyboardCursor* cursor)
-        : QAccessibleWidget(cursor, QAccessible::Cell) {}
+    explicit Notice(QWidget* parent) : QWidget(parent) {
+        SpeakForItself();
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
 
-    QString text(QAccessible::Text kind) const override {
-        const auto* cursor = static_cast<const KeyboardCursor*>(widget());
-        if (kind == QAccessible::Name) return cursor->TargetName();
-        if (kind == QAccessible::Description) return cursor->TargetDescription();
-        return QAccessibleWidget::text(kind);
+    QString sentence;
+
+    QAccessible::Role SpokenRole() const override { return QAccessible::Notification; }
+    QString SpokenText(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? sentence : QString();
     }
 };
 
-QAccessibleInterface* KeyboardCursorFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("tesmira::KeyboardCursor") && object->isWidgetType())
-        return new KeyboardCursorAccessible(static_cast<KeyboardCursor*>(object));
-    return nullptr;
-}
+const QString kDragCalledOff = QStringLiteral("Arrastre cancelado");
 
 }  // namespace
 
 KeyboardCursor::KeyboardCursor(QWidget& board, TabKey tab)
-    : QWidget(&board), board_(board), tab_(tab) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(KeyboardCursorFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    : QWidget(&board),
+      board_(board),
+      tab_(tab),
+      lastPointer_(QCursor::pos()),
+      notices_{new Notice(&board), new Notice(&board), new Notice(&board), new Notice(&board)} {
+    SpeakForItself();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -102,15 +104,20 @@ QWidget* KeyboardCursor::WidgetAt(QPoint boardPoint) const {
 }
 
 IndexedLabel* KeyboardCursor::FirstTarget() const {
-    // The board's cells are its most numerous controls of one size; the cursor starts on the top
-    // left one of them.
+    // The board's cells are its most numerous controls of one size that show a picture, or lie
+    // over one (a clue over its cell); a count beside them may have their size, but shows only a
+    // text. The cursor starts on the top left one of them.
     const std::vector<IndexedLabel*> targets = Targets();
-    std::map<std::pair<int, int>, int> bySize;
-    for (const IndexedLabel* label : targets) ++bySize[{label->width(), label->height()}];
+    using Kind = std::tuple<int, int, bool>;
+    const auto kindOf = [](const IndexedLabel& label) {
+        return Kind(label.width(), label.height(), label.ShowsPictureHere());
+    };
+    std::map<Kind, int> byKind;
+    for (const IndexedLabel* label : targets) ++byKind[kindOf(*label)];
     IndexedLabel* first = nullptr;
     int most = 0;
     for (IndexedLabel* label : targets) {
-        const int count = bySize[{label->width(), label->height()}];
+        const int count = byKind[kindOf(*label)];
         const QPoint centre = CentreOf(*label);
         if (first == nullptr || count > most ||
             (count == most && std::pair(centre.y(), centre.x()) <
@@ -123,6 +130,13 @@ IndexedLabel* KeyboardCursor::FirstTarget() const {
 }
 
 void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
+    const QPointer<KeyboardCursor> self = this;
+    ++acting_;
+    KeyPressed(event);
+    if (self) --acting_;
+}
+
+void KeyboardCursor::KeyPressed(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & kMouseModifiers;
     const int key = event->key();
     const bool arrow =
@@ -135,8 +149,10 @@ void KeyboardCursor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    // A key held down repeats a move, never a press: a held Enter is not click after click.
+    if (event->isAutoRepeat() && !arrow) return;
     if (escape) {
-        CallOffDrag();
+        CallOffDrag(true);
         return;
     }
     if (!shown_) {
@@ -198,6 +214,13 @@ void KeyboardCursor::Appear() {
     // else the first cell.
     IndexedLabel* start = lastHovered_ && IsTarget(*lastHovered_) ? lastHovered_.data() : nullptr;
     if (start == nullptr && lastCentre_ != QPoint(-1, -1)) start = NearestTo(lastCentre_);
+    // Where Tab walks the controls in an order, the first key starts at the first of them.
+    if (start == nullptr && tab_ == TabKey::WalksControls)
+        for (const QPointer<IndexedLabel>& label : tabOrder_)
+            if (label && IsTarget(*label)) {
+                start = label;
+                break;
+            }
     if (start == nullptr) start = FirstTarget();
     if (start == nullptr) return;
     ShowOn(start);
@@ -211,8 +234,15 @@ void KeyboardCursor::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // Coming back to the board with Tab is a key on it too.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        arriving_ = true;
         if (!shown_ || !target_ || !IsTarget(*target_)) Appear();
+        arriving_ = false;
     }
+    // The toolkit tells the reader of the cursor's own focus once this returns; the control the
+    // cursor stands on is told after that, so that it is the one the reader keeps.
+    QTimer::singleShot(0, this, [this] {
+        if (HoldsFocus() && Target() != nullptr) TellFocus();
+    });
     update();
 }
 
@@ -261,6 +291,11 @@ bool KeyboardCursor::Move(int dx, int dy) {
 }
 
 bool KeyboardCursor::focusNextPrevChild(bool next) {
+    // A drag carried off the board would be drawn where no key reaches it: Tab calls it off first.
+    if (carried_) {
+        CallOffDrag(true);
+        return true;
+    }
     if (tab_ == TabKey::LeavesBoard) return QWidget::focusNextPrevChild(next);
     std::vector<IndexedLabel*> order;
     for (const QPointer<IndexedLabel>& label : tabOrder_)
@@ -285,7 +320,19 @@ void KeyboardCursor::ShowOn(IndexedLabel* target) {
     target_ = target;
     lastCentre_ = CentreOf(*target);
     Place();
-    TellReader(moved);
+    // Told once the pointer's move there has had its effect (a hover frame drawn), so that the
+    // words go with the focus and are not said again as a change.
+    focusPending_ = focusPending_ || moved;
+}
+
+void KeyboardCursor::Tell() {
+    if (focusPending_ && arriving_) return;  // told once the focus has come, see focusInEvent
+    if (focusPending_) {
+        focusPending_ = false;
+        TellFocus();
+    } else {
+        SpeakChanges();
+    }
 }
 
 void KeyboardCursor::Hide() {
@@ -350,18 +397,22 @@ void KeyboardCursor::SendMouse(QWidget* receiver, QEvent::Type type, Qt::MouseBu
 
 void KeyboardCursor::Hover() {
     // Whatever the pointer would be over at the control's centre hears it move there.
+    const QPointer<KeyboardCursor> self = this;
     SendMouse(WidgetAt(lastCentre_), QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
               QGuiApplication::keyboardModifiers() & kMouseModifiers);
+    if (self) Tell();
 }
 
 void KeyboardCursor::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     const QPointer<QWidget> receiver = WidgetAt(lastCentre_);
     const bool doubleClick = button == Qt::LeftButton && lastButton_ == Qt::LeftButton &&
-                             lastPressed_ == receiver && lastPress_.isValid() &&
+                             lastPressed_ == receiver && lastModifiers_ == modifiers &&
+                             lastPress_.isValid() &&
                              lastPress_.elapsed() < QApplication::doubleClickInterval();
     // A third press after a double click starts again, as with the mouse.
     lastPressed_ = doubleClick ? nullptr : receiver.data();
     lastButton_ = button;
+    lastModifiers_ = modifiers;
     lastPress_.start();
     const QPointer<KeyboardCursor> self = this;
     SendMouse(receiver, doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress,
@@ -370,7 +421,7 @@ void KeyboardCursor::Press(Qt::MouseButton button, Qt::KeyboardModifiers modifie
     if (receiver) SendMouse(receiver, QEvent::MouseButtonRelease, button, Qt::NoButton, modifiers);
     if (!self) return;
     Place();
-    TellReader(false);
+    Tell();
 }
 
 // The drop target at the cursor, as the desktop finds it under the pointer: the control there,
@@ -391,7 +442,7 @@ void KeyboardCursor::DragTo() {
     auto* over = qobject_cast<IndexedLabel*>(DropTargetAt(WidgetAt(lastCentre_), board_));
     if (over != nullptr) emit over->DragOver(over->Index());
     Place();
-    TellReader(false);
+    Tell();
 }
 
 void KeyboardCursor::Drop() {
@@ -406,14 +457,16 @@ void KeyboardCursor::Drop() {
     if (source) emit source->DragEnded(source->Index());
     if (!self) return;
     Place();
-    TellReader(false);
+    Tell();
 }
 
-void KeyboardCursor::CallOffDrag() {
+void KeyboardCursor::CallOffDrag(bool byKey) {
     const QPointer<IndexedLabel> source = carried_;
     carried_ = nullptr;
+    if (byKey) Announce(kDragCalledOff);
     if (source) emit source->DragEnded(source->Index());
     Place();
+    Tell();
 }
 
 QString KeyboardCursor::TargetName() const {
@@ -426,30 +479,89 @@ QString KeyboardCursor::TargetDescription() const {
     if (target == nullptr) return {};
     QStringList parts;
     if (carried_) parts << QStringLiteral("llevando %1").arg(carried_->accessibleName());
-    if (const QString own = target->Spoken(); !own.isEmpty()) parts << own;
-    // What lies beneath it there: a cell under its clue.
-    QWidget* parent = target->parentWidget();
-    const QPoint centre = target->geometry().center();
-    for (QObject* child : parent->children()) {
-        if (child == target) break;
-        const auto* below = qobject_cast<const IndexedLabel*>(child);
-        if (below == nullptr || !below->isVisibleTo(parent) || !below->geometry().contains(centre))
-            continue;
-        if (const QString spoken = below->Spoken(); !spoken.isEmpty()) parts << spoken;
-    }
+    if (const QString here = target->SpokenHere(); !here.isEmpty()) parts << here;
     return parts.join(QStringLiteral(", "));
 }
 
-void KeyboardCursor::TellReader(bool focusMoved) {
-    if (!QAccessible::isActive()) return;
-    if (focusMoved && hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+KeyboardCursor* KeyboardCursor::Of(const QWidget& control) {
+    for (const QWidget* board = control.parentWidget(); board != nullptr;
+         board = board->parentWidget())
+        if (auto* cursor = board->findChild<KeyboardCursor*>(QString(), Qt::FindDirectChildrenOnly))
+            return cursor;
+    return nullptr;
+}
+
+QAccessible::Role KeyboardCursor::ControlRole() const {
+    return tab_ == TabKey::WalksControls ? QAccessible::Button : QAccessible::Cell;
+}
+
+QString KeyboardCursor::SpokenText(QAccessible::Text kind) const {
+    if (kind == QAccessible::Name) return TargetName();
+    if (kind == QAccessible::Description) return TargetDescription();
+    return {};
+}
+
+QObject* KeyboardCursor::SpokenFocus() const { return Target(); }
+
+void KeyboardCursor::AdjustSpokenState(QAccessible::State& state) const {
+    // While it stands on a control, that control holds the focus for the reader.
+    state.focused = HoldsFocus() && Target() == nullptr;
+}
+
+void KeyboardCursor::TellFocus() {
+    focusPending_ = false;
+    IndexedLabel* target = Target();
+    if (target == nullptr) return;
+    spokenWords_ = TargetDescription();
+    if (!HoldsFocus()) return;
+    QAccessibleEvent focus(target, QAccessible::Focus);
+    TellReader(focus);
+}
+
+void KeyboardCursor::ControlChanged() {
+    // What a key does is told once it is done, not step by step as a fall or a run is drawn.
+    if (!shown_ || changesQueued_ || acting_ > 0) return;
+    changesQueued_ = true;
+    QTimer::singleShot(0, this, &KeyboardCursor::SpeakChanges);
+}
+
+void KeyboardCursor::SpeakChanges() {
+    changesQueued_ = false;
+    if (!shown_ || !target_) return;
+    if (!IsTarget(*target_)) {
+        // Its control went away under it (a clue removed, a group gone): what lies there now is
+        // what the cursor stands on.
+        IndexedLabel* nearest = NearestTo(lastCentre_);
+        if (nearest != nullptr &&
+            QRect(nearest->mapTo(&board_, QPoint(0, 0)), nearest->size()).contains(lastCentre_)) {
+            ShowOn(nearest);
+            Tell();
+            return;
+        }
+        // Nothing lies there now: what the control that went says of itself ("vacía").
+        const QString words = target_->Spoken();
+        if (words == spokenWords_) return;
+        spokenWords_ = words;
+        if (HoldsFocus()) Announce(words);
+        return;
     }
-    QAccessibleEvent name(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
-    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
+    const QString words = TargetDescription();
+    if (words == spokenWords_) return;
+    spokenWords_ = words;
+    // Said as a sentence: a reader drops a name change of a cell, and the toolkit sends a
+    // description change without the new words.
+    if (HoldsFocus()) Announce(words);
+}
+
+void KeyboardCursor::Announce(const QString& sentence) {
+    if (sentence.isEmpty()) return;
+    // A reader drops an event that a newer one of the same kind from the same object follows
+    // closely, so sentences said one after the other come from different objects in turn.
+    auto* notice = static_cast<Notice*>(notices_[nextNotice_]);
+    nextNotice_ = (nextNotice_ + 1) % notices_.size();
+    notice->sentence = sentence;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    TellReader(shown);
 }
 
 bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
@@ -462,14 +574,25 @@ bool KeyboardCursor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (sending_ == 0 && watched->isWidgetType() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-         type == QEvent::Enter)) {
+         type == QEvent::MouseMove)) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == &board_ || board_.isAncestorOf(widget)) {
-            if (type == QEvent::Enter) {
-                if (auto* label = qobject_cast<IndexedLabel*>(widget)) lastHovered_ = label;
+            auto* label = qobject_cast<IndexedLabel*>(widget);
+            if (type == QEvent::MouseMove) {
+                // Only a pointer that moved counts: one that lay idle where the window opened
+                // says nothing of where the player is.
+                const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                if (at != lastPointer_) {
+                    // The move reaches the nearest control that follows the pointer, so the
+                    // control under it is looked up.
+                    QWidget* under = board_.childAt(board_.mapFromGlobal(at));
+                    if (auto* hovered = qobject_cast<IndexedLabel*>(under)) lastHovered_ = hovered;
+                }
+                lastPointer_ = at;
             } else {
+                if (label != nullptr) lastHovered_ = label;
                 // The mouse is back on the board: the cursor gives way to it.
-                if (carried_) CallOffDrag();
+                if (carried_) CallOffDrag(false);
                 Hide();
             }
         }

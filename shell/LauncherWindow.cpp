@@ -159,8 +159,14 @@ void Form1::Image2_Click(int index) {
     QCoreApplication::processEvents();  // the launcher disappears before the game is built
     GameWindow* window = games_.Build(static_cast<GameId>(index), services_);
     openGame_ = window;
-    connect(window, &GameWindow::Closed, this, &QWidget::show);
+    connect(window, &GameWindow::Closed, this, &Form1::ShowActive);
     window->Open(area, frame);
+}
+
+void Form1::ShowActive() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void Form1::Image3_MouseMove(int) { ResetHover(); }

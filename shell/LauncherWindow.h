@@ -34,6 +34,9 @@ public:
     // The start-up sequence; it returns once the About window has been closed, and the caller
     // then shows the launcher.
     void Form_Load();
+    // Shows the launcher as the window the keys go to, as a game window opens: without a window
+    // manager to do it, and so that a screen reader presents it.
+    void ShowActive();
 
     std::int16_t LastHover() const { return lastHover_; }
     IndexedLabel& Image2(int index) const { return *image2_.at(Slot(index)); }  // game buttons

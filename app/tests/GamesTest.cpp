@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "Games.h"
 #include "IndexedLabel.h"
 #include "Keyboard.h"
+#include "KeyboardCursor.h"
 #include "LauncherWindow.h"
 #include "ModalHelpers.h"
 #include "SvgArt.h"
@@ -61,6 +63,33 @@ void ForEveryOpenGameWindow(const std::function<void(const GameFrame&, GameWindo
         check(game, *window);
         CloseWindow(window);
     }
+}
+
+TEST(Games, EveryWindowIsNamedByItsGameAndTheFirstKeyStandsOnTheTopLeftCell) {
+    ForEveryOpenGameWindow([](const GameFrame& game, GameWindow& window) {
+        SCOPED_TRACE(std::string(game.name));
+        // Read as a word, not as the caption's spaced letters.
+        EXPECT_EQ(window.accessibleName().toStdString(), game.name);
+        // The first row's leftmost cell; the counts or clues above or beside the board are not.
+        const QRegularExpression firstRow(QStringLiteral("^Fila 1, columna (\\d+)$"));
+        int leftmost = 0;
+        const auto findLeftmost = [&] {
+            for (const IndexedLabel* target : window.Keys().Targets()) {
+                const auto found = firstRow.match(target->accessibleName());
+                if (found.hasMatch() && (leftmost == 0 || found.captured(1).toInt() < leftmost))
+                    leftmost = found.captured(1).toInt();
+            }
+            return leftmost > 0;
+        };
+        // A board dealt just after the window shows (Fosko's) has only its first cell before.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.Keys().Targets().size() > 20; }));
+        ASSERT_TRUE(findLeftmost());
+        window.Keys().setFocus();
+        QTest::keyClick(&window.Keys(), Qt::Key_Down);
+        ASSERT_NE(window.Keys().Target(), nullptr);
+        EXPECT_EQ(window.Keys().Target()->accessibleName().toStdString(),
+                  "Fila 1, columna " + std::to_string(leftmost));
+    });
 }
 
 // Text sized in points grows with the desktop's DPI setting and no longer fits the controls the

@@ -57,6 +57,18 @@ int BarTwips(int progress) { return (progress * kBarWidth + 50) / 100; }
 // A bar's length alone shows its progress; a screen reader says it in figures.
 QString SpokenProgress(int progress) { return QStringLiteral("%1 de 100").arg(progress); }
 
+// What a screen reader hears when the computer hands the turn back: its shot, its progress, and
+// the button that is the player's again.
+QString ComputerTurnSentence(int shot, int progress) {
+    QString sentence;
+    if (shot != ArdixComputer::kNoShot)
+        sentence =
+            QStringLiteral("El ordenador disparó a la %1. ")
+                .arg(
+                    CellName(shot / ArdixBoard::kSide - 1, shot % ArdixBoard::kSide - 1).toLower());
+    return sentence + QStringLiteral("Ordenador, %1. Disparar").arg(SpokenProgress(progress));
+}
+
 }  // namespace
 
 Ardix::Ardix(Services& services)
@@ -86,6 +98,9 @@ Ardix::Ardix(Services& services)
     label5_->setText(QStringLiteral("Pc "));
     label6_->setAccessibleName(QStringLiteral("Progreso del jugador"));
     label5_->setAccessibleName(QStringLiteral("Progreso del ordenador"));
+    // Their names already say whose they are; "Jug" and "Pc" would be spelt out.
+    label6_->SetSpokenText({});
+    label5_->SetSpokenText({});
     for (IndexedLabel* bar : {label6_, label5_}) {
         bar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ThinBorder(*bar);
@@ -296,7 +311,7 @@ void Ardix::ComputerTurn() {
                 FinishByComputer(outcome);
                 return;
             }
-            computer_->ComputerShot(*random_);
+            const int shot = computer_->ComputerShot(*random_);
             outcome = computer_->Deduce(step);
             if (outcome == ArdixComputer::Outcome::Stopped) return;
             ShowComputerBar();
@@ -305,6 +320,7 @@ void Ardix::ComputerTurn() {
                 return;
             }
             SetButton(TurnButton::Shoot);
+            Say(ComputerTurnSentence(shot, computer_->ComputerProgress()));
             computer_->SetFirstTurn(false);
         },
         NewGameWhileAction::Refused);
@@ -334,9 +350,7 @@ void Ardix::SetButton(TurnButton button) {
             command1_->setText(QStringLiteral("Pasar turno"));
             break;
         case TurnButton::Hidden:
-            // Pressed from the keyboard, it hands the focus back to the board rather than to an
-            // option, where the arrow keys would change who moves first.
-            if (focusWidget() == command1_) Keys().setFocus(Qt::OtherFocusReason);
+            KeepFocusOnBoard(*command1_);
             break;
     }
     command1_->setVisible(button != TurnButton::Hidden);
@@ -356,18 +370,24 @@ void Ardix::Arm(bool armed) {
 
 void Ardix::ShowCell(int cell) {
     const Pictures& pictures = services().pictures;
+    IndexedLabel& image = Image1(cell);
+    // The face's colour tells the ship's kind, the outline water; a reader is told what it means.
     switch (board_->ViewOf(cell)) {
         case Board::View::Covered:
-            Image1(cell).SetPicture(pictures.Blank());
+            image.SetPicture(pictures.Blank());
+            image.SetSpokenState({});
             break;
         case Board::View::Crossed:
-            Image1(cell).SetPicture(pictures.Ekis());
+            image.SetPicture(pictures.Ekis());
+            image.SetSpokenState({});
             break;
         case Board::View::ShipShown:
-            Image1(cell).SetPicture(pictures.Face(board_->SolutionOf(cell)));
+            image.SetPicture(pictures.Face(board_->SolutionOf(cell)));
+            image.SetSpokenState(QStringLiteral("barco"));
             break;
         case Board::View::WaterShown:
-            Image1(cell).SetPicture(pictures.Face(Pictures::kFaceCount - 1));
+            image.SetPicture(pictures.Face(Pictures::kFaceCount - 1));
+            image.SetSpokenState(QStringLiteral("agua"));
             break;
     }
 }
@@ -375,7 +395,9 @@ void Ardix::ShowCell(int cell) {
 void Ardix::ShowPlayerBar() {
     playerBarTwips_ = BarTwips(board_->PlayerProgress());
     ResizeInTwips(*label6_, playerBarTwips_, kBarHeight);
-    label6_->SetSpokenState(SpokenProgress(board_->PlayerProgress()));
+    const QString progress = SpokenProgress(board_->PlayerProgress());
+    if (progress != label6_->SpokenState()) Say(QStringLiteral("Jugador, ") + progress);
+    label6_->SetSpokenState(progress);
 }
 
 void Ardix::ShowComputerBar() {
@@ -389,8 +411,9 @@ void Ardix::ShowSlots() {
     const ArdixComputer::Slots& filled = computer_->SlotsOf();
     for (int slot = 0; slot < ArdixComputer::kSlotCount; ++slot) {
         const std::int16_t type = filled[Slot(slot)];
-        Image3(slot).SetPicture(
-            pictures.Face(type == ArdixComputer::kEmptySlot ? Pictures::kFaceCount - 1 : type));
+        const bool empty = type == ArdixComputer::kEmptySlot;
+        Image3(slot).SetPicture(pictures.Face(empty ? Pictures::kFaceCount - 1 : type));
+        Image3(slot).SetSpokenState(empty ? QStringLiteral("sin barco") : QStringLiteral("barco"));
     }
 }
 

@@ -31,7 +31,7 @@ constexpr int kCircleMargin = 60;
 
 const QString kWon = QStringLiteral("Lo lograste!!");
 // A screen reader hears this on the cell that broke a rule, as the player sees the circle.
-const QString kCircled = QStringLiteral("círculo rosa");
+const QString kCircled = QStringLiteral("error, círculo rosa");
 
 QString PlaceName(int cell) { return CellName(cell / Puzzle::kColumns, cell % Puzzle::kColumns); }
 

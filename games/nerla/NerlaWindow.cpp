@@ -43,7 +43,15 @@ const QColor kFrameRed(255, 0, 0);
 constexpr int kFrameBorderPixels = 2;
 
 const QString kMissed = QStringLiteral("Fallaste!");
+const QString kRemovedSpoken = QStringLiteral("pista quitada");
+const QString kNoClueSpoken = QStringLiteral("sin pista");
 const QString kWon = QStringLiteral("Lo lograste!");
+
+// What a removal took off the board, as a screen reader says it: the clue and its twins.
+QString SpokenRemoval(int removed) {
+    return removed == 1 ? QStringLiteral("1 pista quitada")
+                        : QStringLiteral("%1 pistas quitadas").arg(removed);
+}
 
 QColor FrameColour(Board::Frame frame) {
     switch (frame) {
@@ -169,6 +177,11 @@ void Nerla::ShowCell(int cell) {
         image.SetPicture(services().pictures.Face(clue.colour - 1));
         label.setText(QString::fromStdString(clue.text));
         image.SetSpokenState(SpokenFrame(label.text().simplified(), board_->FrameOf(cell)));
+    } else {
+        // Not the clue it showed before it was taken away.
+        image.SetPicture(QPixmap());
+        label.setText(QString());
+        image.SetSpokenState(board_->IsHidden(cell) ? kRemovedSpoken : kNoClueSpoken);
     }
     image.setVisible(shown);
     label.setVisible(shown);
@@ -186,15 +199,25 @@ void Nerla::Label1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifi
     Claim(index, button);
 }
 
+int Nerla::HiddenCount() const {
+    int hidden = 0;
+    for (int cell = 0; cell < Board::kCellCount; ++cell) hidden += board_->IsHidden(cell) ? 1 : 0;
+    return hidden;
+}
+
 void Nerla::Claim(int cell, Qt::MouseButton button) {
+    const int hiddenBefore = HiddenCount();
     const Board::ClickOutcome outcome =
         button == Qt::LeftButton ? board_->ClaimOnPath(cell) : board_->ClaimOffPath(cell);
     switch (outcome) {
         case Board::ClickOutcome::Ignored:
             return;
         case Board::ClickOutcome::Toggled:
+            ShowBoard();
+            return;
         case Board::ClickOutcome::Removed:
             ShowBoard();  // a removal hides every twin, wherever it stands
+            Say(SpokenRemoval(HiddenCount() - hiddenBefore));
             return;
         case Board::ClickOutcome::Missed:
             ShowBoard();

@@ -48,6 +48,8 @@ private:
     void Label1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                         QPoint pos);
     void Claim(int cell, Qt::MouseButton button);
+    // How many clues were taken off the board.
+    int HiddenCount() const;
     void ShowCell(int cell);
     void ShowBoard();
 

@@ -3,6 +3,8 @@
 // games with the difficulty chosen at that moment.
 #include "PiluneWindow.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "IndexedLabel.h"
@@ -34,8 +36,20 @@ const QString kMissed = QStringLiteral("Fallaste!");
 const QString kWon = QStringLiteral("Lo lograste!!");
 
 // What a screen reader hears beside a cell's picture: the frames drawn on it.
-const QString kCornerSpoken = QStringLiteral("cuadro blanco");
-const QString kMissSpoken = QStringLiteral("círculo rosa");
+const QString kCornerSpoken = QStringLiteral("esquina de la serie, cuadro blanco");
+const QString kMissSpoken = QStringLiteral("error, círculo rosa");
+
+// A run marked, as a screen reader hears it: its length and its two ends, most of which lie away
+// from the cursor.
+QString SpokenRun(int first, int second) {
+    const int length = std::max(std::abs(Board::RowOf(first) - Board::RowOf(second)),
+                                std::abs(Board::ColumnOf(first) - Board::ColumnOf(second))) +
+                       1;
+    return QStringLiteral("Serie de %1 casillas marcada, de la %2 a la %3")
+        .arg(length)
+        .arg(CellName(Board::RowOf(first), Board::ColumnOf(first)).toLower())
+        .arg(CellName(Board::RowOf(second), Board::ColumnOf(second)).toLower());
+}
 
 bool AnyModifier(Qt::KeyboardModifiers modifiers) {
     return (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
@@ -196,6 +210,8 @@ void Pilune::Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardMod
             [this](int cell, Board::MarkOutcome outcome) { return ShowOutcome(cell, outcome); });
         // Closed or replaced meanwhile: what follows belongs to a game that is gone.
         if (Interrupted()) return;
+        if (result.outcome == Board::RangeOutcome::Marked)
+            Say(SpokenRun(press.first, press.second));
         if (result.outcome == Board::RangeOutcome::NotInLine) {
             Tell(kNotInLine, MessageIcon::Exclamation);
         } else if (!board_->IsActive()) {

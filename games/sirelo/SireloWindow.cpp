@@ -241,6 +241,7 @@ void Sirelo::Command1_Click() {
     SetArrowsDraggable(false);
     // Disabled before the message rather than after it, so that a new game started while the
     // message is up keeps its button.
+    KeepFocusOnBoard(*command1_);
     command1_->setEnabled(false);
     Tell(outcome == Board::CheckOutcome::Won ? kWon : kMissed, MessageIcon::Information);
 }

@@ -95,6 +95,9 @@ void Uvo::RefreshTiles() {
 void Uvo::ShowCell(int cell, std::int16_t value) {
     IndexedLabel& tile = *image2_[Slot(cell)];
     if (value == 0) {
+        // An empty place says so, whatever it showed before (a hover's cross).
+        tile.SetPicture(services().pictures.Blank());
+        tile.SetSpokenState({});
         tile.hide();
         return;
     }
@@ -160,6 +163,7 @@ void Uvo::Image2_Click(int index) {
         const UvoBoard::PlayOutcome outcome = board_->Play(index);
         if (outcome == UvoBoard::PlayOutcome::Interrupted || Interrupted()) return;
         if (outcome == UvoBoard::PlayOutcome::NoMove) return;
+        Say(QStringLiteral("Grupo de %1 quitado").arg(removedTiles_));
         RefreshTiles();
         // After either message the game is over, and Busy keeps the board dead until the next.
         if (outcome == UvoBoard::PlayOutcome::Cleared) {

@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "GameWindow.h"
+#include "IndexedLabel.h"
+#include "KeyboardCursor.h"
 #include "Placement.h"
 #include "TestServices.h"
 #include "Twips.h"
@@ -78,7 +80,7 @@ TEST(GameWindow, CaptionMenuAndClientSizeOfEveryGame) {
         GameWindow window(services.Get(), c.game);
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(window.menuBar()->actions().size(), 1);
-        EXPECT_EQ(window.MnuGame().title(), "Juego");
+        EXPECT_EQ(window.MnuGame().title(), "&Juego") << "shown as Juego, opened with Alt+J";
         EXPECT_EQ(MenuCaptions(window), c.menu) << c.caption;
         EXPECT_EQ(window.MnuNew().shortcut(), QKeySequence(Qt::Key_F2));
         EXPECT_EQ(window.MnuHelp().shortcut(), QKeySequence(Qt::Key_F1));
@@ -126,6 +128,25 @@ TEST_F(GameWindowTest, FunctionKeysWorkWhileAChildHasTheFocus) {
     window->MnuReset()->trigger();
     EXPECT_EQ(window->resets, 1);
     EXPECT_TRUE(window->isVisible()) << "help leaves the game going";
+}
+
+TEST_F(GameWindowTest, TheJuegoMenuOpensFromTheBoardWithF10OrAltJ) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case c : {Case{Qt::Key_F10, {}}, Case{Qt::Key_J, Qt::AltModifier}}) {
+        window->Keys().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Keys().hasFocus(); }));
+        const int resets = window->resets;
+        QTest::keyClick(&window->Keys(), c.key, c.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->MnuGame().isVisible(); })) << c.key;
+        EXPECT_EQ(window->MnuGame().activeAction(), &window->MnuNew()) << c.key;
+        QTest::keyClick(&window->MnuGame(), Qt::Key_Down);  // "Reiniciar"
+        QTest::keyClick(&window->MnuGame(), Qt::Key_Return);
+        EXPECT_EQ(window->resets, resets + 1) << c.key;
+        EXPECT_FALSE(window->MnuGame().isVisible());
+    }
 }
 
 TEST_F(GameWindowTest, PointerMovesOverTheBackgroundReachFormMouseMove) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -211,6 +214,70 @@ TEST_F(KeyboardCursorTest, TwoQuickPressesAreADoubleClickAsWithTheMouse) {
     EXPECT_EQ(board->downs.size(), 2u);
 }
 
+TEST_F(KeyboardCursorTest, ADoubleClickNeedsTheSameKeysHeldAtBothPresses) {
+    ASSERT_TRUE(WalkTo(*board, *board->cells[0]));
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(board->downs.size(), 2u) << "a plain press, then a Shift press";
+    EXPECT_EQ(board->doubleClicks, 0);
+
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    QTest::mouseClick(board->cells[0], Qt::LeftButton);
+    // The toolkit sends a quick second press as a double click whatever keys are held.
+    const QPointF centre = QRectF(board->cells[0]->rect()).center();
+    QMouseEvent second(QEvent::MouseButtonDblClick, centre, board->cells[0]->mapToGlobal(centre),
+                       Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(board->cells[0], &second);
+    EXPECT_EQ(board->doubleClicks, 0) << "nor with the mouse";
+    ASSERT_EQ(board->downs.size(), 4u);
+    EXPECT_EQ(board->downs.back().modifiers, Qt::ShiftModifier);
+}
+
+TEST_F(KeyboardCursorTest, AHeldKeyRepeatsMovesButNeverPresses) {
+    ASSERT_TRUE(WalkTo(*board, *board->cells[0]));
+    const auto repeat = [this](Qt::Key key) {
+        QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), /*autorep=*/true);
+        QApplication::sendEvent(&Keys(), &held);
+    };
+    Press(Qt::Key_Return);
+    for (int again = 0; again < 3; ++again) {
+        repeat(Qt::Key_Return);
+        repeat(Qt::Key_Space);
+        repeat(Qt::Key_X);
+    }
+    EXPECT_EQ(board->downs.size(), 1u);
+    EXPECT_EQ(board->doubleClicks, 0);
+    repeat(Qt::Key_Right);
+    repeat(Qt::Key_Right);
+    EXPECT_EQ(Keys().Target(), board->cells[2]) << "a held arrow goes on moving";
+}
+
+TEST_F(KeyboardCursorTest, TheFirstKeyStartsOnTheTopLeftCellWhateverLiesAroundIt) {
+    // A count of the cells' own size above them, as a board's column counts are.
+    auto* count = new IndexedLabel(&board->Client(), 0);
+    count->setGeometry(60, 0, 20, 20);
+    count->setText(QStringLiteral("2"));
+    count->show();
+    // The pointer lay on the last cell when the window opened, and never moved.
+    QEnterEvent entered(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(board->cells[8], &entered);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Keys().Target(), board->cells[0]);
+}
+
+TEST_F(KeyboardCursorTest, TabDuringADragCallsItOffFirst) {
+    ASSERT_TRUE(WalkTo(*board, *board->piece));
+    board->drags.clear();
+    Press(Qt::Key_Space);
+    ASSERT_EQ(Keys().Carried(), board->piece);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Keys().Carried(), nullptr);
+    EXPECT_TRUE(Keys().hasFocus()) << "the piece is put back before the focus leaves";
+    EXPECT_EQ(board->drags, (std::vector<std::string>{"over 0", "ended"}));
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(board->level->hasFocus());
+}
+
 TEST_F(KeyboardCursorTest, ADragIsPickedUpCarriedAndDroppedOrCalledOff) {
     struct Case {
         const char* name;
@@ -286,9 +353,15 @@ TEST_F(KeyboardCursorTest, TabLeavesTheBoardForTheLevelAndComesBackToTheCursor) 
     EXPECT_TRUE(board->level->hasFocus());
     Press(Qt::Key_Space);
     EXPECT_TRUE(board->level->isChecked()) << "the level works as a desktop control does";
+    ReaderEvents reader;
     Press(Qt::Key_Backtab);
     EXPECT_TRUE(Keys().hasFocus());
     EXPECT_EQ(Keys().Target(), board->cells[3]) << "where it was";
+    QCoreApplication::processEvents();
+    const auto focus = reader.Of(QAccessible::Focus);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back().object, board->cells[3]) << "the cell, told after the board's focus";
+    EXPECT_EQ(focus.back().name, "Fila 2, columna 1");
 }
 
 TEST_F(KeyboardCursorTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges) {
@@ -313,6 +386,52 @@ TEST_F(KeyboardCursorTest, AScreenReaderHearsTheControlUnderTheCursorAsItChanges
         << "the clue and the cell beneath it";
 }
 
+TEST_F(KeyboardCursorTest, AReaderIsToldOfEachCellReachedWithItsWordsAndOfWhatAKeyChanged) {
+    ASSERT_TRUE(WalkTo(*board, *board->cells[0]));
+    QCoreApplication::processEvents();  // the window's first focus, told after it came
+    ReaderEvents reader;
+    Press(Qt::Key_Right);
+    const auto focus = reader.Of(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].object, board->cells[1]) << "the cell itself, not the cursor";
+    EXPECT_EQ(focus[0].name, "Fila 1, columna 2") << "its name current when it is sent";
+    EXPECT_EQ(focus[0].description, "vacía");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(board->cells[1])->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(board->cells[0])->state().focused);
+
+    // A press that changes the cell under the cursor: its new words, once.
+    QObject::connect(board->cells[1], &IndexedLabel::MouseDown, board,
+                     [this] { board->cells[1]->SetPicture(TestPictures().Face(0)); });
+    reader.told.clear();
+    Press(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reader.Sentences(), std::vector<std::string>{"cara verde"});
+    EXPECT_TRUE(reader.Of(QAccessible::Focus).empty()) << "the focus did not move";
+    EXPECT_EQ(Heard(board->cells[1], QAccessible::Description), "cara verde");
+
+    // A change made later, by no key, is told as well; one that leaves the words is not.
+    reader.told.clear();
+    board->cells[1]->SetSpokenState(QStringLiteral("cumplida"));
+    board->cells[1]->SetPicture(TestPictures().Face(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reader.Sentences(), std::vector<std::string>{"cara verde, cumplida"});
+}
+
+TEST_F(KeyboardCursorTest, CoveredCellsLeaveOneNodeAndSentencesAndACalledOffDragAreTold) {
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(board->cells[4])->state().invisible)
+        << "the clue over it speaks for both";
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(board->centreClue)->state().invisible);
+
+    ReaderEvents reader;
+    board->Keys().Announce(QStringLiteral("Salió por la fila 3"));
+    ASSERT_TRUE(WalkTo(*board, *board->piece));
+    Press(Qt::Key_Space);
+    ASSERT_EQ(Keys().Carried(), board->piece);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(reader.Sentences(), (std::vector<std::string>{"Salió por la fila 3", "llevando Rey",
+                                                            "Arrastre cancelado"}));
+}
+
 // The launcher from the keyboard alone: the splash closed by a key, a game chosen and opened.
 TEST(LauncherKeys, TheSplashClosesOnAKeyAndTheArrowsAndEnterOpenAGame) {
     TestServices services;
@@ -323,6 +442,12 @@ TEST(LauncherKeys, TheSplashClosesOnAKeyAndTheArrowsAndEnterOpenAGame) {
     launcher.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&launcher));
 
+    // The first key, Enter too, only shows which game is chosen; nothing opens unseen.
+    Key(launcher, Qt::Key_Return);
+    EXPECT_EQ(launcher.Keys().Target(), &launcher.Image2(0));
+    EXPECT_EQ(launcher.OpenGame(), nullptr);
+    EXPECT_TRUE(launcher.isVisible());
+    Key(launcher, Qt::Key_Backtab);
     Key(launcher, Qt::Key_Tab);
     EXPECT_EQ(launcher.Keys().Target(), &launcher.Image2(0));
     Key(launcher, Qt::Key_Tab);

@@ -127,4 +127,53 @@ inline void ExpectHeard(QWidget* window, const std::vector<HeardStep>& steps) {
     }
 }
 
+// What a screen reader is told while it lives: every accessibility event, with the words of its
+// object read at the moment it was sent, as a reader asking back at once would hear them.
+class ReaderEvents {
+public:
+    struct Told {
+        QAccessible::Event type;
+        QObject* object;
+        std::string name;
+        std::string description;
+        QAccessible::Role role;
+    };
+
+    ReaderEvents() {
+        SetReaderListener([this](QAccessibleEvent& event) { Record(event); });
+    }
+    ~ReaderEvents() { SetReaderListener({}); }
+    ReaderEvents(const ReaderEvents&) = delete;
+    ReaderEvents& operator=(const ReaderEvents&) = delete;
+
+    std::vector<Told> told;
+
+    // The events of one kind, oldest first.
+    std::vector<Told> Of(QAccessible::Event type) const {
+        std::vector<Told> found;
+        for (const Told& event : told)
+            if (event.type == type) found.push_back(event);
+        return found;
+    }
+    // The sentences announced, in order.
+    std::vector<std::string> Sentences() const {
+        std::vector<std::string> sentences;
+        for (const Told& event : Of(QAccessible::ObjectShow))
+            if (event.role == QAccessible::Notification) sentences.push_back(event.name);
+        return sentences;
+    }
+
+private:
+    void Record(QAccessibleEvent& event) {
+        QAccessibleInterface* object = event.accessibleInterface();
+        Told told{event.type(), event.object(), "", "", QAccessible::NoRole};
+        if (object != nullptr) {
+            told.name = object->text(QAccessible::Name).toStdString();
+            told.description = object->text(QAccessible::Description).toStdString();
+            told.role = object->role();
+        }
+        this->told.push_back(told);
+    }
+};
+
 }  // namespace tesmira

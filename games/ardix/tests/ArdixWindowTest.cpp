@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -721,6 +722,27 @@ TEST_F(ArdixKeyboardTest, KeysAloneLoseToTheComputerWhenThePlayerOnlyShootsAndPa
     EXPECT_EQ(ComputerBarTwips(), BarWidth(100));
 }
 
+TEST_F(ArdixKeyboardTest, TheComputersTurnIsToldWithItsShotItsProgressAndTheTurnBack) {
+    OpenWhereTheComputersFirstTurnGoesOn();
+    ASSERT_TRUE(PressButton());
+    int target = -1;
+    for (int cell = 0; cell < Board::kCellCount && target < 0; ++cell)
+        if (window->Armed(cell) && Model().SolutionOf(cell) == Board::kWater) target = cell;
+    ASSERT_GE(target, 0);
+    ASSERT_TRUE(KeyOnCell(target, Qt::Key_Space));
+    ReaderEvents reader;
+    ASSERT_TRUE(PressButton());  // the computer's turn, unpaced in tests
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Button() == TurnButton::Shoot; }));
+    const std::vector<std::string> said = reader.Sentences();
+    ASSERT_FALSE(said.empty());
+    const QRegularExpression turn(
+        QStringLiteral(
+            "^El ordenador disparó a la fila ([1-9]|10), columna ([1-9]|10)\\. Ordenador, "
+            "%1 de 100\\. Disparar$")
+            .arg(window->Computer().ComputerProgress()));
+    EXPECT_TRUE(turn.match(QString::fromStdString(said.back())).hasMatch()) << said.back();
+}
+
 TEST_F(ArdixKeyboardTest, TwoSpacesOnAColumnCountAndOneOnARowCountToggleTheirLines) {
     OpenOnRowsFleet();
     ASSERT_TRUE(TabTo(window->Keys()));
@@ -780,13 +802,13 @@ TEST_F(ArdixKeyboardTest, AScreenReaderHearsCellsCountsAndBars) {
         const char* description;
     };
     const Heard before[] = {
-        {&window->Image1(Sea(0, 1)), "Fila 1, columna 2", "cara verde"},
+        {&window->Image1(Sea(0, 1)), "Fila 1, columna 2", "cara verde, barco"},
         {&window->Image1(Sea(9, 9)), "Fila 10, columna 10", "vacía"},
         {&window->Label1(2), "Barcos de la columna 3", "3"},
         {&window->Label2(9), "Barcos de la fila 10", "0"},
-        {&window->Label6(), "Progreso del jugador", "0 de 100, Jug"},
-        {&window->Label5(), "Progreso del ordenador", "0 de 100, Pc"},
-        {&window->Image3(0), "Barcos del ordenador, casilla 1", "cara blanca"},
+        {&window->Label6(), "Progreso del jugador", "0 de 100"},
+        {&window->Label5(), "Progreso del ordenador", "0 de 100"},
+        {&window->Image3(0), "Barcos del ordenador, casilla 1", "cara blanca, sin barco"},
     };
     for (const Heard& heard : before) {
         SCOPED_TRACE(heard.name);
@@ -796,9 +818,9 @@ TEST_F(ArdixKeyboardTest, AScreenReaderHearsCellsCountsAndBars) {
     ASSERT_TRUE(KeyOnCell(Sea(9, 9), Qt::Key_X));
     EXPECT_EQ(cursor(QAccessible::Name), "Fila 10, columna 10");
     EXPECT_EQ(cursor(QAccessible::Description), "cruz roja");
-    EXPECT_EQ(said(&window->Label6(), QAccessible::Description), "5 de 100, Jug");
+    EXPECT_EQ(said(&window->Label6(), QAccessible::Description), "5 de 100");
     Key(*window, Qt::Key_Space);  // water: lost
-    EXPECT_EQ(cursor(QAccessible::Description), "cara blanca");
+    EXPECT_EQ(cursor(QAccessible::Description), "cara blanca, agua");
 }
 
 class ArdixRandomInputTest : public ArdixWindowTest,

@@ -63,7 +63,14 @@ TEST_F(CelvatineKeyboardTest, EachBrokenRuleEndsTheGameWithItsMessageAndTheCircl
         }
         ASSERT_FALSE(greens.empty()) << "no puzzle with a place for it";
         services.dialogs.Clear();
+        ReaderEvents reader;
+        std::vector<std::string> saidBeforeMessage;
+        services.dialogs.whileOpen = [&] { saidBeforeMessage = reader.Sentences(); };
         for (int cell : greens) KeyOnCell(cell, Qt::Key_Space);
+        services.dialogs.whileOpen = {};
+        ASSERT_FALSE(saidBeforeMessage.empty());
+        EXPECT_EQ(saidBeforeMessage.back(), "cara verde, error, círculo rosa")
+            << "the cell is told before the message takes the focus";
         const int error = greens.back();
         EXPECT_EQ(
             services.dialogs.Calls(),
@@ -72,7 +79,7 @@ TEST_F(CelvatineKeyboardTest, EachBrokenRuleEndsTheGameWithItsMessageAndTheCircl
         EXPECT_EQ(Model().ErrorCell(), error);
         EXPECT_TRUE(window->Shape1().isVisible());
         EXPECT_EQ(Heard(&window->Image1(error), QAccessible::Description),
-                  "cara verde, círculo rosa");
+                  "cara verde, error, círculo rosa");
 
         // Over: keys on the board change nothing.
         const std::string over = Model().ToText();

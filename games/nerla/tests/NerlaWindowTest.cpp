@@ -506,6 +506,24 @@ TEST_F(NerlaWindowTest, AScreenReaderHearsEachCellsFaceLabelAndFrame) {
     EXPECT_EQ(cursor(QAccessible::Description), expected(wrong, ", marco rojo"));
 }
 
+TEST_F(NerlaWindowTest, AClueTakenOffWithXIsToldAndSaysItIsGone) {
+    const int off = ShownOffPathCell();
+    ASSERT_TRUE(WalkTo(*window, window->Image1(off)));
+    int twins = 0;
+    for (int cell = 0; cell < Board::kCellCount; ++cell)
+        twins += !Model().IsHidden(cell) && Model().ClueOf(cell).colour > 0 &&
+                 Model().ClueOf(cell).colour == Model().ClueOf(off).colour &&
+                 Model().ClueOf(cell).text == Model().ClueOf(off).text;
+    ReaderEvents reader;
+    Key(*window, Qt::Key_X);
+    ASSERT_TRUE(Model().IsHidden(off));
+    const std::string removal =
+        twins == 1 ? "1 pista quitada" : std::to_string(twins) + " pistas quitadas";
+    EXPECT_EQ(reader.Sentences(), (std::vector<std::string>{removal, "pista quitada"}))
+        << "what went, then what the cursor stands on now";
+    EXPECT_EQ(Heard(&window->Image1(off), QAccessible::Description), "pista quitada");
+}
+
 TEST_F(NerlaWindowTest, RandomInputKeepsEveryCellInStepWithTheModel) {
     RandomInputDriver driver(*window, services.dialogs, 2024);
     int changes = 0;

@@ -86,7 +86,7 @@ TEST_F(PiluneKeyboardTest, AWrongKeyLosesAndTheReaderHearsTheCircle) {
         EXPECT_FALSE(Model().IsActive());
         EXPECT_TRUE(window->Shape1().isVisible());
         EXPECT_EQ(Heard(&window->Image1(cell), QAccessible::Description),
-                  filled ? "cara verde, círculo rosa" : "cruz roja, círculo rosa");
+                  filled ? "cara verde, error, círculo rosa" : "cruz roja, error, círculo rosa");
 
         // Over: no key marks anything more.
         const std::string over = Model().ToText();
@@ -113,10 +113,21 @@ TEST_F(PiluneKeyboardTest, ARunIsMarkedBetweenTwoCornersPickedWithShiftHeld) {
     EXPECT_TRUE(window->Shape2().isVisible());
     EXPECT_EQ(window->Shape2().geometry(), window->Image1(hi).geometry());
     EXPECT_EQ(Model().MarkOf(hi), Mark::Unmarked) << "a corner marks nothing";
-    EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description), "vacía, cuadro blanco");
+    EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description),
+              "vacía, esquina de la serie, cuadro blanco");
 
+    ReaderEvents reader;
     KeyOnCell(lo, Qt::Key_Space, Qt::ShiftModifier);
     for (int cell = lo; cell <= hi; ++cell) EXPECT_EQ(Model().MarkOf(cell), Mark::MarkedFilled);
+    const std::vector<std::string> said = reader.Sentences();
+    ASSERT_GE(said.size(), 1u);
+    const auto place = [](int cell) {
+        return "fila " + std::to_string(Board::RowOf(cell) + 1) + ", columna " +
+               std::to_string(Board::ColumnOf(cell) + 1);
+    };
+    EXPECT_EQ(said[0], "Serie de " + std::to_string(hi - lo + 1) + " casillas marcada, de la " +
+                           place(hi) + " a la " + place(lo))
+        << "most of it lies away from the cursor";
     EXPECT_FALSE(window->RangePending());
     EXPECT_FALSE(window->Shape2().isVisible());
     EXPECT_EQ(Heard(&window->Image1(hi), QAccessible::Description), "cara verde");

@@ -680,6 +680,7 @@ TEST_F(SireloWindowTest, KeysAloneFireMoveCrossAndCheckToAWinOrAMiss) {
         Key(*window, Qt::Key_Space);
         ASSERT_EQ(services.dialogs.Calls().size(), 1u);
         EXPECT_EQ(services.dialogs.Calls()[0].text, c.result);
+        EXPECT_TRUE(window->Keys().hasFocus()) << "back on the board, where no arrow picks a level";
         EXPECT_FALSE(window->Model().IsActive());
         EXPECT_TRUE(ShownAsModel());
 

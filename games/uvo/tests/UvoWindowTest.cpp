@@ -596,12 +596,15 @@ TEST_F(UvoWindowTest, AScreenReaderHearsEachTileItsColourAndItsMarkedGroup) {
     EXPECT_EQ(cursor(QAccessible::Description), "cruz roja, cara azul, grupo de 2");
     EXPECT_EQ(said(&Tile(160), QAccessible::Description), "cruz roja, cara azul, grupo de 2");
 
+    ReaderEvents reader;
     Key(*window, Qt::Key_Space);
     // Column 0 has fallen two rows: the tile under the cursor is the one from row 10 now.
     EXPECT_EQ(cursor(QAccessible::Name), "Fila 12, columna 1");
     EXPECT_EQ(cursor(QAccessible::Description), "cara roja");
     EXPECT_EQ(said(&Tile(160), QAccessible::Description), "cara verde");
     EXPECT_TRUE(Tile(0).isHidden());
+    EXPECT_EQ(said(&Tile(0), QAccessible::Description), "vacía") << "not the cross it showed";
+    EXPECT_EQ(reader.Sentences(), (std::vector<std::string>{"Grupo de 2 quitado", "cara roja"}));
     Key(*window, Qt::Key_Right);
     EXPECT_EQ(cursor(QAccessible::Description), "cara verde") << "a lone tile is not marked";
 }
