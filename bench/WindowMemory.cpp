@@ -3,7 +3,10 @@
 // it be deleted. A window that leaves something behind makes the resident memory grow with every
 // cycle; the first cycles also fill the toolkit's one-time caches and let the allocator settle
 // (its heap grows to hold the large images that it first gave their own mappings), so the figure
-// that tells is the growth over the later cycles.
+// that tells is the growth over the later cycles. A window with many pictures (Sirelo) takes a
+// hundred cycles and more to settle: over 600 cycles its last 300 added 40 kB, against the 100 to
+// 160 kB its cycles 100 to 200 add. So the run is 400 cycles and the second half is judged, where
+// a window that keeps half a kilobyte a cycle already fails.
 //
 // Counters: the growth of the resident set over the first and over the second half of the cycles,
 // and the resident set at the end, in kB. bench/memory.sh checks the second half.
@@ -28,7 +31,7 @@
 namespace tesmira {
 namespace {
 
-constexpr int kCycles = 200;
+constexpr int kCycles = 400;
 
 // Message boxes that answer OK at once: no window of the cycle should ask anything, and a
 // question must not stop the run.

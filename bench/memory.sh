@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks that no window keeps memory behind: each window is opened and closed 200 times in a
-# process of its own, and the last 100 cycles must add less than 100 kB of resident memory. Runs
+# Checks that no window keeps memory behind: each window is opened and closed 400 times in a
+# process of its own, and the last 200 cycles must add less than 100 kB of resident memory. Runs
 # on the offscreen platform, and on the X server it is given too (the argument, or DISPLAY), used
 # as it is, with or without a window manager. Prints the figures; exits non-zero when a window
 # fails.
@@ -33,7 +33,7 @@ if [[ -n $display ]]; then
 fi
 
 failed=0
-printf '%-10s %-8s %14s %14s %12s\n' platform window "first 100 kB" "last 100 kB" "end kB"
+printf '%-10s %-8s %14s %14s %12s\n' platform window "first 200 kB" "last 200 kB" "end kB"
 for platform in "${platforms[@]}"; do
     for window in Fosko Celvatine Pilune Dova Sirelo Ardix Uvo Nerla About; do
         QT_QPA_PLATFORM=$platform "$program" --benchmark_filter="/$window/" \
