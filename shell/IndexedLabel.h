@@ -83,7 +83,10 @@ public:
     QString Spoken() const;
     // What it shows with the controls beneath it at its centre: a clue and the cell under it.
     QString SpokenHere() const;
-    // Another keyboard-reachable control lies over this one, which speaks for both.
+    // Another keyboard-reachable control lies over this one at its centre, so the mouse cannot
+    // reach it there and the one on top speaks for both (a clue over a cell, a piece over the
+    // board). Controls the cursor skips do not count: the launcher's emblem comes and goes over
+    // its figure.
     bool Covered() const;
 
     QAccessible::Role SpokenRole() const override;

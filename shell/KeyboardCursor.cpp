@@ -74,24 +74,7 @@ std::vector<IndexedLabel*> KeyboardCursor::Targets() const {
 
 bool KeyboardCursor::IsTarget(const IndexedLabel& label) const {
     return !label.KeyboardSkipped() && label.isVisibleTo(&board_) && label.isEnabled() &&
-           !label.size().isEmpty() && !Covered(label);
-}
-
-// A control that another one lies over at its centre cannot be reached by the mouse there, and
-// the cursor leaves it to the one on top (a clue over a cell, a piece over the board). Controls
-// the cursor skips do not count: the launcher's emblem comes and goes over its figure.
-bool KeyboardCursor::Covered(const IndexedLabel& label) const {
-    QWidget* parent = label.parentWidget();
-    const QPoint centre = label.geometry().center();
-    const QObjectList& siblings = parent->children();  // in stacking order, the top one last
-    auto above = std::find(siblings.begin(), siblings.end(), &label);
-    for (++above; above != siblings.end(); ++above) {
-        const auto* other = qobject_cast<const IndexedLabel*>(*above);
-        if (other != nullptr && !other->KeyboardSkipped() && other->isVisibleTo(parent) &&
-            other->geometry().contains(centre))
-            return true;
-    }
-    return false;
+           !label.size().isEmpty() && !label.Covered();
 }
 
 QPoint KeyboardCursor::CentreOf(const QWidget& control) const {

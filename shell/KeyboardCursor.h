@@ -97,7 +97,6 @@ private:
     IndexedLabel* FirstTarget() const;
     IndexedLabel* NearestTo(QPoint boardPoint) const;
     bool IsTarget(const IndexedLabel& label) const;
-    bool Covered(const IndexedLabel& label) const;
     QPoint CentreOf(const QWidget& control) const;
     QWidget* WidgetAt(QPoint boardPoint) const;
 
