@@ -1,5 +1,5 @@
 # Cross-building the whole program for 64-bit Windows: Qt itself, and Tesmira against that Qt.
-# scripts/build-windows sets the two folders below in the environment and uses this file for both.
+# scripts/build-windows sets the two folders below in the environment, and uses this file for both.
 #   TESMIRA_MINGW_ROOT  newer MinGW-w64 headers and import libraries, unpacked from their Debian
 #                       packages (the x86_64-w64-mingw32 folder); Qt's Windows platform plugin needs
 #                       interfaces that the machine's older headers lack
@@ -9,8 +9,14 @@
 set(TESMIRA_SHARED_RUNTIME ON)
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsToolchain.cmake)
 
-set(TESMIRA_MINGW_ROOT $ENV{TESMIRA_MINGW_ROOT})
-set(TESMIRA_QT_ROOT $ENV{TESMIRA_QT_ROOT})
+# Kept in the cache for later builds of the folder, and in the environment for CMake's own test
+# projects, which see no cache.
+foreach(root TESMIRA_MINGW_ROOT TESMIRA_QT_ROOT)
+    if(DEFINED ENV{${root}})
+        set(${root} "$ENV{${root}}" CACHE PATH "" FORCE)
+    endif()
+    set(ENV{${root}} "${${root}}")
+endforeach()
 if(NOT IS_DIRECTORY "${TESMIRA_MINGW_ROOT}/include")
     message(FATAL_ERROR "TESMIRA_MINGW_ROOT must name the newer MinGW-w64 headers' folder")
 endif()
@@ -37,22 +43,6 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT ${linkDirs})
 set(CMAKE_FIND_ROOT_PATH ${TESMIRA_MINGW_ROOT} /usr/${TESMIRA_MINGW_TRIPLET})
 if(TESMIRA_QT_ROOT)
     list(PREPEND CMAKE_FIND_ROOT_PATH ${TESMIRA_QT_ROOT})
-    # Test programs and the build's picture renderer run under Wine and find the Qt DLLs, the
-    # compiler's DLLs and Qt's plugins (found from Qt6Core.dll's folder) without copies beside them.
-    execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=libstdc++-6.dll
-                    OUTPUT_VARIABLE gccDll OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(gccDllDir ${gccDll} DIRECTORY)
-    if(TESMIRA_WINE)
-        # Wine's path list is separated by semicolons, which a CMake list cannot carry through
-        # every command that uses the emulator; a small script carries it instead.
-        set(wineRun ${CMAKE_BINARY_DIR}/wine-run)
-        file(WRITE ${wineRun}
-             "#!/bin/sh\n"
-             "export WINEPREFIX='${CMAKE_BINARY_DIR}/wine' WINEDEBUG=-all\n"
-             "export WINEPATH='Z:${TESMIRA_QT_ROOT}/bin;Z:${gccDllDir};Z:${TESMIRA_MINGW_ROOT}/lib'\n"
-             "exec '${TESMIRA_WINE}' \"$@\"\n")
-        file(CHMOD ${wineRun} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-             GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-        set(CMAKE_CROSSCOMPILING_EMULATOR ${wineRun})
-    endif()
+    # How the build runs what it built, kept apart: the Qt build depends on nothing in it.
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsWine.cmake)
 endif()
