@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <vector>
 
 #include "IndexedLabel.h"
