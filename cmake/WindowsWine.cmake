@@ -32,3 +32,8 @@ if(TESMIRA_WINE)
          GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${wineRun})
 endif()
+
+# The test programs are listed when ctest starts rather than right after each is linked: a Wine
+# prefix just made, on a machine busy building, can take longer to start the first one than the
+# listing may.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
