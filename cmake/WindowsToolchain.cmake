@@ -16,8 +16,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The compiler's own libraries are linked in, so that a program runs without DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The compiler's own libraries are linked in, so that a program runs without DLLs beside it
+# (WindowsQtToolchain.cmake keeps them as DLLs, as Qt's are).
+if(NOT TESMIRA_SHARED_RUNTIME)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+endif()
 
 # Test programs run under Wine, in a prefix of the build folder's own that nothing else shares;
 # the test run and the test listing then need no setting of their own.

@@ -239,16 +239,30 @@ void IndexedLabel::mousePressEvent(QMouseEvent* event) {
         connect(this, &QObject::destroyed, drag, [] { QDrag::cancel(); });
         drag->setMimeData(mime);
         // The icon is the pointer itself while the drag moves, wherever it is over, rather than
-        // a picture carried beside the desktop's own drag pointer. The desktop still carries a
-        // window for the drag's picture, and without a compositor even a transparent pixel of it
-        // shows as a white one: it is kept beyond the top left of every screen instead.
+        // a picture carried beside the desktop's own drag pointer.
         QPixmap nothing(1, 1);
         nothing.fill(Qt::transparent);
+#ifdef Q_OS_WIN
+        // Windows makes one pointer bitmap of the drag's picture and its pointer, reaching from
+        // the one to the other: the icon is that picture, centred on the hot spot as a pointer
+        // made from it would be, and the pointer drawn over it a transparent pixel.
+        drag->setPixmap(dragIcon_);
+        drag->setHotSpot((QPointF(dragIcon_.deviceIndependentSize().width(),
+                                  dragIcon_.deviceIndependentSize().height()) /
+                          2)
+                             .toPoint());
+        for (const Qt::DropAction action : {Qt::MoveAction, Qt::IgnoreAction})
+            drag->setDragCursor(nothing, action);
+#else
+        // The desktop carries a window for the drag's picture, and without a compositor even a
+        // transparent pixel of it shows as a white one: it is kept beyond the top left of every
+        // screen instead.
         drag->setPixmap(nothing);
         const QSize desktop = screen()->virtualGeometry().size();
         drag->setHotSpot(QPoint(desktop.width() + 1, desktop.height() + 1));
         for (const Qt::DropAction action : {Qt::MoveAction, Qt::IgnoreAction})
             drag->setDragCursor(dragIcon_, action);
+#endif
         const QPointer<IndexedLabel> self = this;
         runningDrag = mime;
         Runner()(*this, *drag);

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 #include "IndexedLabel.h"
 #include "Mouse.h"
@@ -113,15 +114,32 @@ TEST_F(IndexedLabelTest, TheDragIconIsThePointerWhereverTheDragIs) {
     QSize carried;
     QImage picture;
     QPoint hotSpot;
+    std::vector<QImage> pointers;
     IndexedLabel::SetDragRunner([&](IndexedLabel&, QDrag& drag) {
         moving = drag.dragCursor(Qt::MoveAction).cacheKey();
         refused = drag.dragCursor(Qt::IgnoreAction).cacheKey();
+        for (const Qt::DropAction action : {Qt::MoveAction, Qt::IgnoreAction})
+            pointers.push_back(drag.dragCursor(action).toImage());
         carried = drag.pixmap().size();
         picture = drag.pixmap().toImage();
         hotSpot = drag.hotSpot();
     });
     QTest::mouseClick(&label, Qt::LeftButton);
     RecordDragsInsteadOfRunningThem();
+#ifdef Q_OS_WIN
+    // One pointer bitmap is made of the picture and the pointer, spanning both from the hot spot:
+    // the piece centred on it and a transparent pointer, so the bitmap stays the piece's size.
+    EXPECT_EQ(picture, icon.toImage());
+    EXPECT_EQ(hotSpot, QPoint(16, 16));
+    ASSERT_EQ(pointers.size(), 2u);
+    for (const QImage& pointer : pointers) {
+        ASSERT_EQ(pointer.size(), QSize(1, 1));
+        EXPECT_EQ(qAlpha(pointer.pixel(0, 0)), 0) << "also where nothing takes the drop";
+        const QRect bitmap = QRect(-hotSpot, carried).united(QRect(QPoint(0, 0), pointer.size()));
+        EXPECT_LE(bitmap.width(), 33);
+        EXPECT_LE(bitmap.height(), 33);
+    }
+#else
     EXPECT_EQ(moving, icon.cacheKey());
     EXPECT_EQ(refused, icon.cacheKey()) << "also where nothing takes the drop";
     EXPECT_EQ(carried, QSize(1, 1)) << "no second picture beside the pointer";
@@ -135,6 +153,7 @@ TEST_F(IndexedLabelTest, TheDragIconIsThePointerWhereverTheDragIs) {
         const QRect drawn(pointer - hotSpot, carried);
         EXPECT_FALSE(drawn.intersects(desktop)) << pointer.x() << "," << pointer.y();
     }
+#endif
 }
 
 TEST_F(IndexedLabelTest, OnlyAControlThatHandlesDropsTakesThem) {

@@ -147,7 +147,12 @@ TEST_F(WaitingWork, APacedStepReallyWaitsWithEventsLiveAndTheProcessorIdle) {
     window->Steps(2, StepWindow::NewGameWhileAction::Deferred,
                   [&] { return window->Pause(150ms); });
     const double processorSpent = ProcessSeconds() - processorBefore;
+#ifdef Q_OS_WIN
+    // A Windows timer may end a fraction of a millisecond early by the clock that measures it.
+    EXPECT_GE(clock.elapsed(), 300 - 2);
+#else
     EXPECT_GE(clock.elapsed(), 300);
+#endif
     EXPECT_GE(ticks, 10) << "events were held up while the step waited";
     EXPECT_LT(processorSpent, 0.15) << "the wait spent the processor";
     EXPECT_EQ(window->log, (std::vector<std::string>{"step 0", "step 1", "done", "unwound"}));
