@@ -11,15 +11,15 @@
 namespace tesmira {
 namespace {
 
+// The installed layout with a data folder apart from the program's is Linux's; on Windows the
+// manual is installed beside the program.
+#ifndef Q_OS_WIN
 void Touch(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-// The installed layout with a data folder apart from the program's is Linux's; on Windows the
-// manual is installed beside the program.
-#ifndef Q_OS_WIN
 TEST(ProgramFiles, HelpIsTheDocumentBesideTheProgramElseTheInstalledOneWhichMarksAnInstall) {
     QTemporaryDir prefix;
     const QString bin = prefix.filePath("bin") + '/';
